@@ -1,0 +1,47 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+namespace engine {
+
+// The persistent key-value store that holds the player's progress: int, float and string values
+// by key, each with a default. Backed by SQLite (one row per key, write-ahead log); every set is
+// committed before it returns and reads are served from memory. Reading a key as another kind
+// than it was stored gives the default.
+//
+// One store is current for the process (the program opens it at start-up); tests open their own.
+class SettingsStore {
+public:
+    // Opens (or creates) the store at path. A damaged database is moved aside under a new name
+    // with a log error and a fresh store begins; a location that cannot be written gives a log
+    // error, a warning, and an in-memory store. Never throws.
+    static std::unique_ptr<SettingsStore> open(const std::string& path);
+    static std::unique_ptr<SettingsStore> openInMemory();
+
+    // $XDG_DATA_HOME/tarnwick/settings.db, else ~/.local/share/tarnwick/settings.db.
+    static std::string defaultPath();
+
+    // The store the game uses. Before any is set, an in-memory store is made on first use.
+    static SettingsStore& current();
+    static void setCurrent(std::unique_ptr<SettingsStore> store);
+
+    virtual ~SettingsStore() = default;
+
+    virtual int getInt(const std::string& key, int defaultValue = 0) const = 0;
+    virtual float getFloat(const std::string& key, float defaultValue = 0.0f) const = 0;
+    virtual std::string getString(const std::string& key, const std::string& defaultValue = "") const = 0;
+    virtual void setInt(const std::string& key, int value) = 0;
+    virtual void setFloat(const std::string& key, float value) = 0;
+    virtual void setString(const std::string& key, const std::string& value) = 0;
+    virtual bool hasKey(const std::string& key) const = 0;
+    virtual void deleteKey(const std::string& key) = 0;
+    virtual void deleteAll() = 0;
+
+    // False for the in-memory fallback: nothing set survives the process.
+    virtual bool isPersistent() const = 0;
+    // The database file, empty for an in-memory store.
+    virtual std::string path() const = 0;
+};
+
+}  // namespace engine
