@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+namespace gui {
+
 // The one touch the game's screens read each frame (see Globals::getFirstTouch). Phases are the
 // platform's: 0 began, 1 moved, 2 stationary, 3 ended, 4 cancelled.
 class CustomTouch {
@@ -18,3 +20,5 @@ public:
     glm::vec3 deltaPosition{0.0f};  // movement since the previous frame
     std::int32_t phase = PHASE_BEGAN;
 };
+
+}  // namespace gui

@@ -8,6 +8,8 @@
 #include <cstdio>
 #include <limits>
 
+namespace gui {
+
 namespace {
 
 // Seven significant digits, the way the log has always shown single floats ("0.1666667",
@@ -175,3 +177,5 @@ float Globals::calcDecelleration(float speedPerSecond, float stoppingDistance) {
     }
     return speedPerSecond * speedPerSecond / (2.0f * stoppingDistance);
 }
+
+}  // namespace gui

@@ -10,6 +10,8 @@
 #include <string_view>
 #include <vector>
 
+namespace gui {
+
 // Constants shared by the whole game and the helpers every screen uses. Static only.
 class Globals {
 public:
@@ -81,3 +83,5 @@ public:
     static float calcStoppingDistance(float speedPerSecond, float decellerationPerSecond);
     static float calcDecelleration(float speedPerSecond, float stoppingDistance);
 };
+
+}  // namespace gui

@@ -1,5 +1,7 @@
 #include "menu/gui/ScreenType.h"
 
+namespace gui {
+
 std::string_view screenTypeName(ScreenType type) {
     switch (type) {
         case ScreenType::_Uninitialized: return "_Uninitialized";
@@ -11,3 +13,5 @@ std::string_view screenTypeName(ScreenType type) {
     }
     return "Unknown";
 }
+
+}  // namespace gui

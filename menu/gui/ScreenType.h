@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <string_view>
 
+namespace gui {
+
 // The few screen shapes the GUI is laid out for. Every element was placed once for a 480 by 320
 // landscape screen; the type decides how it is stretched to the real one.
 enum class ScreenType : std::int32_t {
@@ -16,3 +18,5 @@ enum class ScreenType : std::int32_t {
 
 // The enumerator's name as written above ("IPhone640x1136"); "Unknown" for other values.
 std::string_view screenTypeName(ScreenType type);
+
+}  // namespace gui

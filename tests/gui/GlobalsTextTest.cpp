@@ -8,6 +8,9 @@
 
 namespace {
 
+using gui::Globals;
+using gui::ScreenType;
+
 TEST(LevelbarText, RoundsHalvesToEven) {
     struct Case {
         int level;

@@ -6,6 +6,9 @@
 
 namespace {
 
+using gui::Globals;
+using gui::ScreenType;
+
 struct ScreenCase {
     int width;
     int height;
