@@ -49,6 +49,20 @@ bool parseInt32(std::string_view piece, std::int32_t& out) {
     return ec == std::errc() && ptr == end;
 }
 
+// Drops the last UTF-8 character.
+void dropLastCharacter(std::string& text) {
+    while (!text.empty()) {
+        const auto byte = static_cast<unsigned char>(text.back());
+        text.pop_back();
+        if ((byte & 0xC0u) != 0x80u) return;  // not a continuation byte: the character is gone
+    }
+}
+
+float widthOf(engine::GuiText& guiText, const std::string& text) {
+    guiText.setText(text);
+    return guiText.metrics().width;
+}
+
 template <typename T>
 std::vector<T> firstElements(const std::vector<T>& src, int maxLength) {
     if (static_cast<long long>(src.size()) <= maxLength) return src;
@@ -92,6 +106,52 @@ ScreenType Globals::resolveScreenType(int width, int height) {
     }
     engine::Log::info("screenType resolved to " + std::string(screenTypeName(type)));
     return type;
+}
+
+engine::ScreenRect Globals::GetEnlargedScreenRect(const engine::ScreenRect& rect, float scaleX, float scaleY) {
+    return rect.scaledAboutCenter(scaleX, scaleY);
+}
+
+bool Globals::EnlargedHitTest(const engine::ScreenRect& rect, const glm::vec2& position, float scaleX, float scaleY) {
+    return GetEnlargedScreenRect(rect, scaleX, scaleY).contains(position);
+}
+
+engine::TextMetrics Globals::wrapGuiTextLines(engine::GuiText& guiText, float maxWidth) {
+    const std::string text = guiText.text();
+    std::string result;
+    for (std::string_view word : splitAt(text, ' ')) {
+        if (result.empty()) {
+            result = std::string(word);
+            continue;
+        }
+        std::string candidate = result + " " + std::string(word);
+        if (widthOf(guiText, candidate) > maxWidth) {
+            result += '\n';
+            result += word;
+        } else {
+            result = std::move(candidate);
+        }
+    }
+    guiText.setText(result);
+    return guiText.metrics();
+}
+
+void Globals::truncateSingleLineGuiText(engine::GuiText& guiText, std::string_view truncateChars, float maxWidth) {
+    std::string text = guiText.text();
+    float lastWidth = guiText.metrics().width;
+    if (lastWidth <= maxWidth) return;
+    const float suffixWidth = widthOf(guiText, std::string(truncateChars));
+    if (maxWidth - suffixWidth <= 0.0f) {
+        // Nothing of the text fits beside the marks; they alone say that it was cut.
+        guiText.setText(std::string(truncateChars));
+        return;
+    }
+    while (lastWidth > maxWidth - suffixWidth && !text.empty()) {
+        dropLastCharacter(text);
+        while (!text.empty() && text.back() == ' ') text.pop_back();
+        lastWidth = widthOf(guiText, text);
+    }
+    guiText.setText(text + std::string(truncateChars));
 }
 
 std::string Globals::getLevelbarText(int level, float progress) {

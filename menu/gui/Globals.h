@@ -3,6 +3,9 @@
 #include "menu/gui/CustomTouch.h"
 #include "menu/gui/ScreenType.h"
 
+#include "engine/gui/GuiText.h"
+#include "engine/gui/ScreenRect.h"
+
 #include <glm/vec4.hpp>
 
 #include <cstdint>
@@ -61,6 +64,22 @@ public:
 
     // Classifies a screen of the given pixel size and logs how it decided. Does not cache.
     static ScreenType resolveScreenType(int width, int height);
+
+    // --- Hit tests ----------------------------------------------------------------------------
+
+    // The rectangle scaled about its centre: width × scaleX, height × scaleY.
+    static engine::ScreenRect GetEnlargedScreenRect(const engine::ScreenRect& rect, float scaleX, float scaleY);
+    // Left and bottom edges inside, right and top edges outside. Every menu button is tested so.
+    static bool EnlargedHitTest(const engine::ScreenRect& rect, const glm::vec2& position, float scaleX, float scaleY);
+
+    // --- GUI text ---------------------------------------------------------------------------------
+
+    // Breaks the text at spaces so that no line is wider than maxWidth pixels (a single word
+    // wider than that keeps a line of its own). Returns the text's new size.
+    static engine::TextMetrics wrapGuiTextLines(engine::GuiText& guiText, float maxWidth);
+    // Shortens a one-line text wider than maxWidth until it fits with truncateChars appended.
+    // When truncateChars alone is too wide, the text becomes just truncateChars.
+    static void truncateSingleLineGuiText(engine::GuiText& guiText, std::string_view truncateChars, float maxWidth);
 
     // --- Text and numbers -----------------------------------------------------------------------
 
