@@ -2,16 +2,6 @@
 
 namespace engine {
 
-const char* clearFlagsName(ClearFlags flags) {
-    switch (flags) {
-        case ClearFlags::Skybox: return "Skybox";
-        case ClearFlags::SolidColor: return "SolidColor";
-        case ClearFlags::Depth: return "Depth";
-        case ClearFlags::Nothing: return "Nothing";
-    }
-    return "Skybox";
-}
-
 const GuiDraw* RenderFrame::findGuiText(const std::string& text) const {
     for (const GuiDraw& draw : gui) {
         if (draw.kind == GuiDraw::Kind::Text && draw.text == text) {

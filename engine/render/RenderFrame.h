@@ -4,6 +4,7 @@
 #include "engine/gui/TextAnchor.h"
 #include "engine/render/Bounds.h"
 #include "engine/render/CameraProjection.h"
+#include "engine/render/ClearFlags.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/Texture.h"
@@ -25,10 +26,6 @@ namespace engine {
 // What a frame shows, worked out once without any drawing API: each camera's draws in drawing
 // order, then the GUI from the bottom layer up. A drawing backend walks it; the null backend
 // keeps it so tests can ask what is on screen.
-
-enum class ClearFlags { Skybox = 1, SolidColor = 2, Depth = 3, Nothing = 4 };
-
-const char* clearFlagsName(ClearFlags flags);
 
 struct SceneDraw {
     enum class Kind { Mesh, Text3D };
