@@ -1,5 +1,9 @@
 #pragma once
 
+#include "engine/Asset.h"
+#include "engine/Colour.h"
+#include "engine/Component.h"
+#include "engine/ComponentRegistry.h"
 #include "engine/gui/ScreenRect.h"
 #include "engine/gui/TextAnchor.h"
 #include "engine/render/Material.h"
@@ -22,7 +26,7 @@ class TextMeasurer;
 // A flat text on the screen. Its anchor sits at the object's position in viewport units plus
 // the pixel offset; the object's z is its depth (higher draws on top). The size comes from the
 // shared TextMeasurer, so it is the same with or without a window.
-class GuiText {
+class GuiText : public Component {
 public:
     const std::string& text() const { return text_; }
     void setText(std::string text);
@@ -44,7 +48,7 @@ public:
     void setAlignment(TextAlignment alignment) { alignment_ = alignment; }
 
     glm::vec4 color() const { return color_; }
-    void setColor(const glm::vec4& color) { color_ = color; }
+    void setColor(const glm::vec4& color) { color_ = Colour(color); }
     float alpha() const { return color_.a; }
     void setAlpha(float alpha) { color_.a = alpha; }
 
@@ -54,11 +58,17 @@ public:
 
     // The text's size, measured once per change of text or font.
     const TextMetrics& metrics() const;
+    // On the current screen at the object's position.
+    ScreenRect screenRect() const;
+    bool hitTest(const glm::vec2& point) const;
+    // At a given position (viewport units, z the depth) on a screen of the given size.
     ScreenRect screenRect(const glm::vec3& position, const glm::vec2& screenSize) const;
     bool hitTest(const glm::vec2& point, const glm::vec3& position, const glm::vec2& screenSize) const;
 
     // Measuring goes through the shared measurer unless a test gives its own.
     void setMeasurer(TextMeasurer* measurer);
+
+    static void registerFields(FieldList<GuiText>& fields);
 
 private:
     void invalidate() { metrics_.reset(); }
@@ -71,7 +81,7 @@ private:
     glm::vec2 pixelOffset_{0.0f};
     TextAnchor anchor_ = TextAnchor::UpperLeft;
     TextAlignment alignment_ = TextAlignment::Left;
-    glm::vec4 color_{1.0f};
+    Colour color_;
     std::shared_ptr<Material> material_;
     TextMeasurer* measurer_ = nullptr;
     mutable std::optional<TextMetrics> metrics_;

@@ -1,6 +1,8 @@
 #include "engine/gui/Text3D.h"
 
+#include "engine/Transform.h"
 #include "engine/gui/GuiLayout.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/text/TextMeasurer.h"
 
 namespace engine {
@@ -60,6 +62,22 @@ ScreenRect Text3D::localRect() const {
 Bounds Text3D::localBounds() const {
     const ScreenRect r = localRect();
     return Bounds{{r.x + r.width * 0.5f, r.y + r.height * 0.5f, 0.0f}, {r.width * 0.5f, r.height * 0.5f, 0.0f}};
+}
+
+Bounds Text3D::worldBounds() const { return transformBounds(localBounds(), transform().localToWorldMatrix()); }
+
+void Text3D::registerFields(FieldList<Text3D>& f) {
+    f.setter<std::string>("text", [](Text3D& t, const std::string& text) { t.setText(text); })
+        .setter<FontAsset>("font",
+                           [](Text3D& t, const FontAsset& font) { t.setFont(font ? *font.get() : Font(font.path())); })
+        .setter<int>("fontSize", [](Text3D& t, const int& size) { t.setFontSize(size); })
+        .setter<FontStyle>("fontStyle", [](Text3D& t, const FontStyle& style) { t.setFontStyle(style); })
+        .setter<float>("lineSpacing", [](Text3D& t, const float& spacing) { t.setLineSpacing(spacing); })
+        .field("characterSize", &Text3D::characterSize_)
+        .field("anchor", &Text3D::anchor_)
+        .field("alignment", &Text3D::alignment_)
+        .field("color", &Text3D::color_)
+        .setter<MaterialAsset>("material", [](Text3D& t, const MaterialAsset& m) { t.setMaterial(m.shared()); });
 }
 
 }  // namespace engine

@@ -1,6 +1,11 @@
 #pragma once
 
+#include "engine/Asset.h"
+#include "engine/Colour.h"
+#include "engine/Component.h"
+#include "engine/ComponentRegistry.h"
 #include "engine/gui/ScreenRect.h"
+#include "engine/render/Material.h"
 #include "engine/gui/TextAnchor.h"
 #include "engine/render/Bounds.h"
 #include "engine/text/Font.h"
@@ -9,6 +14,7 @@
 
 #include <glm/vec4.hpp>
 
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -19,7 +25,7 @@ class TextMeasurer;
 // Text placed in the 3D scene, facing along the object's forward axis. It is laid out like a
 // GUI text in pixels of its font size, then scaled to local units: one pixel is
 // characterSize × UNITS_PER_PIXEL. The anchor sits at the object's origin.
-class Text3D {
+class Text3D : public Component {
 public:
     static constexpr float UNITS_PER_PIXEL = 0.1f;
 
@@ -40,7 +46,11 @@ public:
     TextAlignment alignment() const { return alignment_; }
     void setAlignment(TextAlignment alignment) { alignment_ = alignment; }
     glm::vec4 color() const { return color_; }
-    void setColor(const glm::vec4& color) { color_ = color; }
+    void setColor(const glm::vec4& color) { color_ = Colour(color); }
+
+    // The font material; without one the text draws in the transparent queue.
+    const std::shared_ptr<Material>& material() const { return material_; }
+    void setMaterial(std::shared_ptr<Material> material) { material_ = std::move(material); }
 
     const TextMetrics& metrics() const;
     float unitsPerPixel() const { return characterSize_ * UNITS_PER_PIXEL; }
@@ -48,7 +58,12 @@ public:
     ScreenRect localRect() const;
     Bounds localBounds() const;
 
+    // In world space, for sorting and culling.
+    Bounds worldBounds() const;
+
     void setMeasurer(TextMeasurer* measurer);
+
+    static void registerFields(FieldList<Text3D>& fields);
 
 private:
     void invalidate() { metrics_.reset(); }
@@ -61,7 +76,8 @@ private:
     float lineSpacing_ = 1.0f;
     TextAnchor anchor_ = TextAnchor::UpperLeft;
     TextAlignment alignment_ = TextAlignment::Left;
-    glm::vec4 color_{1.0f};
+    Colour color_;
+    std::shared_ptr<Material> material_;
     TextMeasurer* measurer_ = nullptr;
     mutable std::optional<TextMetrics> metrics_;
 };

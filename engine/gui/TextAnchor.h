@@ -1,5 +1,7 @@
 #pragma once
 
+#include <boost/describe/enum.hpp>
+
 namespace engine {
 
 // Which point of a text block sits at the text's position.
@@ -14,9 +16,12 @@ enum class TextAnchor {
     LowerCenter = 7,
     LowerRight = 8,
 };
+BOOST_DESCRIBE_ENUM(TextAnchor, UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight, LowerLeft,
+                    LowerCenter, LowerRight)
 
 // How the lines of a block line up with each other.
 enum class TextAlignment { Left = 0, Center = 1, Right = 2 };
+BOOST_DESCRIBE_ENUM(TextAlignment, Left, Center, Right)
 
 const char* textAnchorName(TextAnchor anchor);
 const char* textAlignmentName(TextAlignment alignment);
