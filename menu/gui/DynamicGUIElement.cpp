@@ -1,6 +1,11 @@
 #include "menu/gui/DynamicGUIElement.h"
 
+#include "menu/gui/Globals.h"
+
 #include "engine/Log.h"
+#include "engine/SceneObject.h"
+#include "engine/Transform.h"
+#include "engine/render/Screen.h"
 
 namespace gui {
 
@@ -9,6 +14,8 @@ namespace {
 bool isTall(ScreenType type) { return type == ScreenType::IPhone640x1136 || type == ScreenType::SamsungGalaxyS9; }
 
 bool nonZero(const glm::vec2& v) { return v.x != 0.0f || v.y != 0.0f; }
+
+engine::Font fontOf(const engine::FontAsset& asset) { return asset ? *asset.get() : engine::Font(asset.path()); }
 
 // The size a text is drawn at: its own, or its font's when it leaves it at 0.
 int currentFontSize(const engine::GuiText& text) {
@@ -28,6 +35,41 @@ void scaleInset(engine::GuiTexture& texture, float sx, float sy) {
 }
 
 }  // namespace
+
+void DynamicGUIElement::registerFields(engine::FieldList<DynamicGUIElement>& f) {
+    f.field("iphone4Texture", &DynamicGUIElement::iphone4Texture)
+        .field("iphone4Font", &DynamicGUIElement::iphone4Font)
+        .field("iphone4FontMaterial", &DynamicGUIElement::iphone4FontMaterial)
+        .field("iphone4TextureScale", &DynamicGUIElement::iphone4TextureScale)
+        .field("useIphone4ForIpads", &DynamicGUIElement::useIphone4ForIpads)
+        .field("ipadTexture", &DynamicGUIElement::ipadTexture)
+        .field("ipadFont", &DynamicGUIElement::ipadFont)
+        .field("ipadFontMaterial", &DynamicGUIElement::ipadFontMaterial)
+        .field("ipadTextureScale", &DynamicGUIElement::ipadTextureScale)
+        .field("scaleTextViaIphone4", &DynamicGUIElement::scaleTextViaIphone4)
+        .field("isUsingIphone5AsOriginalResolution", &DynamicGUIElement::isUsingIphone5AsOriginalResolution)
+        .field("useSamsungGalaxyAsOriginalResolution", &DynamicGUIElement::useSamsungGalaxyAsOriginalResolution)
+        .field("iPhone5PositionOffset", &DynamicGUIElement::iPhone5PositionOffset)
+        .field("iPadPosition", &DynamicGUIElement::iPadPosition)
+        .field("iPadSize", &DynamicGUIElement::iPadSize)
+        .field("samsungGalaxyPositionOffset", &DynamicGUIElement::samsungGalaxyPositionOffset);
+}
+
+DynamicGUIElement::Target DynamicGUIElement::targetOnObject(glm::vec3* localScale) const {
+    return {getComponent<engine::GuiText>(), getComponent<engine::GuiTexture>(), localScale, sceneObject().name()};
+}
+
+void DynamicGUIElement::awake() {
+    const ScreenType type = Globals::getScreenType();
+    updateUpwardsScaling(engine::Screen::size());
+    glm::vec3 scale = transform().localScale();
+    layout(type, targetOnObject(&scale));
+    if (scale != transform().localScale()) transform().setLocalScale(scale);
+}
+
+void DynamicGUIElement::setTexture(std::shared_ptr<engine::Texture> texture, float scale) {
+    setTexture(targetOnObject(nullptr), std::move(texture), scale);
+}
 
 void DynamicGUIElement::updateUpwardsScaling(const glm::vec2& screenSize) {
     IPHONE4_UPWARDS_SCALING = {screenSize.x / ORIGINAL_WIDTH, screenSize.y / ORIGINAL_HEIGHT, 0.0f};
@@ -67,7 +109,7 @@ void DynamicGUIElement::layoutPhone(ScreenType screenType, const Target& target)
     const glm::vec3 s = GetUpwardsScaling(screenType);
 
     if (iphone4Texture) {
-        setTexture(target, iphone4Texture, iphone4TextureScale);
+        setTexture(target, iphone4Texture.shared(), iphone4TextureScale);
     } else if (target.texture) {
         if (tall && isUsingIphone5AsOriginalResolution) {
             glm::vec4 inset = target.texture->pixelInset();
@@ -80,24 +122,24 @@ void DynamicGUIElement::layoutPhone(ScreenType screenType, const Target& target)
 
     if (target.text) {
         engine::GuiText& text = *target.text;
-        if (iphone4Font) {
-            text.setFont(*iphone4Font);
-            text.setFontSize(static_cast<int>(static_cast<float>(iphone4Font->size()) * (s.y * 0.5f)));
+        const bool hasPhoneFont = !iphone4Font.empty();
+        const engine::Font phoneFont = fontOf(iphone4Font);
+        if (hasPhoneFont) {
+            text.setFont(phoneFont);
+            text.setFontSize(static_cast<int>(static_cast<float>(phoneFont.size()) * (s.y * 0.5f)));
         } else if (scaleTextViaIphone4) {
             text.setFontSize(static_cast<int>(static_cast<float>(currentFontSize(text)) * s.y));
         }
         glm::vec2 offset = text.pixelOffset();
         if (isUsingIphone5AsOriginalResolution && tall) {
             offset = iPhone5PositionOffset;
-            if (iphone4Font) {
-                text.setFontSize(static_cast<int>(static_cast<float>(iphone4Font->size()) * s.y));
-            }
+            if (hasPhoneFont) text.setFontSize(static_cast<int>(static_cast<float>(phoneFont.size()) * s.y));
         }
         if (screenType == ScreenType::SamsungGalaxyS9 && useSamsungGalaxyAsOriginalResolution) {
             offset += samsungGalaxyPositionOffset;
         }
         text.setPixelOffset(offset * s.y);
-        if (iphone4FontMaterial) text.setMaterial(iphone4FontMaterial);
+        if (iphone4FontMaterial) text.setMaterial(iphone4FontMaterial.shared());
     }
 
     // 16:9 art is drawn for 3:2; narrowing it keeps its proportions.
@@ -108,7 +150,7 @@ void DynamicGUIElement::layoutPhone(ScreenType screenType, const Target& target)
 
 void DynamicGUIElement::layoutTablet(const Target& target) const {
     const glm::vec3 S = IPAD_UPWARDS_SCALING;
-    if (ipadTexture) setTexture(target, ipadTexture, ipadTextureScale);
+    if (ipadTexture) setTexture(target, ipadTexture.shared(), ipadTextureScale);
 
     if (target.texture) {
         if (nonZero(iPadPosition) || nonZero(iPadSize)) {
@@ -121,12 +163,12 @@ void DynamicGUIElement::layoutTablet(const Target& target) const {
         engine::GuiText& text = *target.text;
         glm::vec2 offset = text.pixelOffset();
         if (nonZero(iPadPosition)) offset = iPadPosition;
-        if (ipadFont) text.setFont(*ipadFont);
-        if (iphone4Font) {
-            text.setFontSize(static_cast<int>(static_cast<float>(iphone4Font->size()) * S.y));
+        if (!ipadFont.empty()) text.setFont(fontOf(ipadFont));
+        if (!iphone4Font.empty()) {
+            text.setFontSize(static_cast<int>(static_cast<float>(fontOf(iphone4Font).size()) * S.y));
         }
         text.setPixelOffset({offset.x * S.x, offset.y * S.y});
-        if (ipadFontMaterial) text.setMaterial(ipadFontMaterial);
+        if (ipadFontMaterial) text.setMaterial(ipadFontMaterial.shared());
     }
 
     // 4:3 art is drawn for 3:2; widening it keeps its proportions.

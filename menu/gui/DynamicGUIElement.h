@@ -2,6 +2,9 @@
 
 #include "menu/gui/ScreenType.h"
 
+#include "engine/Asset.h"
+#include "engine/Component.h"
+#include "engine/ComponentRegistry.h"
 #include "engine/gui/GuiText.h"
 #include "engine/gui/GuiTexture.h"
 #include "engine/render/Material.h"
@@ -19,7 +22,8 @@ namespace gui {
 
 // Stretches one GUI text or GUI texture, laid out for the 480 by 320 reference screen, to the
 // real screen when it is created, and swaps in the high-resolution or tablet art its scene gives.
-class DynamicGUIElement {
+// Every GUI scene holds at least one, because the menus read the shared scale vectors it writes.
+class DynamicGUIElement : public engine::Component {
 public:
     static constexpr int ORIGINAL_WIDTH = 480;
     static constexpr int ORIGINAL_HEIGHT = 320;
@@ -35,15 +39,15 @@ public:
     static inline glm::vec3 IPAD_UPWARDS_SCALING{1.0f, 1.0f, 0.0f};
     static void updateUpwardsScaling(const glm::vec2& screenSize);
 
-    // Scene settings.
-    std::shared_ptr<engine::Texture> iphone4Texture;
-    std::optional<engine::Font> iphone4Font;
-    std::shared_ptr<engine::Material> iphone4FontMaterial;
+    // Scene settings; an empty asset is "none".
+    engine::TextureAsset iphone4Texture;
+    engine::FontAsset iphone4Font;
+    engine::MaterialAsset iphone4FontMaterial;
     float iphone4TextureScale = 1.0f;
     bool useIphone4ForIpads = false;
-    std::shared_ptr<engine::Texture> ipadTexture;
-    std::optional<engine::Font> ipadFont;
-    std::shared_ptr<engine::Material> ipadFontMaterial;
+    engine::TextureAsset ipadTexture;
+    engine::FontAsset ipadFont;
+    engine::MaterialAsset ipadFontMaterial;
     float ipadTextureScale = 1.0f;
     bool scaleTextViaIphone4 = false;
     bool isUsingIphone5AsOriginalResolution = false;
@@ -52,6 +56,8 @@ public:
     glm::vec2 iPadPosition{0.0f};
     glm::vec2 iPadSize{0.0f};
     glm::vec2 samsungGalaxyPositionOffset{0.0f};
+
+    static void registerFields(engine::FieldList<DynamicGUIElement>& fields);
 
     // What the layout changes on the element's object. Either element may be missing.
     struct Target {
@@ -66,11 +72,16 @@ public:
     // Lays the element out for the screen type; the scale vectors must be current.
     void layout(ScreenType screenType, const Target& target) const;
 
-    // Puts the texture on the element and resizes its pixel rectangle to texture size × scale,
-    // moving its corner in proportion.
+    // Puts the texture on the element's GUI texture and resizes its pixel rectangle to texture
+    // size × scale, moving its corner in proportion.
+    void setTexture(std::shared_ptr<engine::Texture> texture, float scale);
     static void setTexture(const Target& target, std::shared_ptr<engine::Texture> texture, float scale);
 
+protected:
+    void awake() override;
+
 private:
+    Target targetOnObject(glm::vec3* localScale) const;
     void layoutPhone(ScreenType screenType, const Target& target) const;
     void layoutTablet(const Target& target) const;
     static void layoutReference(const Target& target);

@@ -1,6 +1,12 @@
 #include "menu/gui/Globals.h"
 
+#include "menu/gui/GuiInput.h"
+
+#include "engine/Engine.h"
 #include "engine/Log.h"
+#include "engine/SceneObject.h"
+#include "engine/Transform.h"
+#include "engine/render/Screen.h"
 
 #include <algorithm>
 #include <charconv>
@@ -73,6 +79,63 @@ std::vector<T> firstElements(const std::vector<T>& src, int maxLength) {
 
 }  // namespace
 
+ScreenType Globals::getScreenType() {
+    if (screenType == ScreenType::_Uninitialized) {
+        screenType = resolveScreenType(engine::Screen::width(), engine::Screen::height());
+    }
+    return screenType;
+}
+
+bool Globals::isHighResScreenType() { return getScreenType() != ScreenType::IPhone320x480; }
+
+CustomTouch* Globals::getFirstTouch() {
+    engine::Engine* engine = engine::Engine::currentOrNull();
+    const long long frame = engine ? static_cast<long long>(engine->time().frameCount()) : 0;
+    const float timeScale = engine ? engine->time().timeScale() : 1.0f;
+    CustomTouch& touch = reuseableCustomTouch;
+    if (reuseableCustomTouchLastFrame == frame && timeScale > 0.0f) return &touch;
+
+    GuiInput* input = GuiInput::installed();
+    if (!input) return nullptr;
+    if (ENABLE_MOUSE_TO_TOUCH_CONVERSION) {
+        const MouseButtonState mouse = input->leftMouseButton();
+        const glm::vec3 position(mouse.position, 0.0f);
+        if (mouse.pressedThisFrame) {
+            touch.phase = CustomTouch::PHASE_BEGAN;
+            touch.deltaPosition = glm::vec3(0.0f);
+        } else if (mouse.releasedThisFrame) {
+            touch.phase = CustomTouch::PHASE_ENDED;
+            touch.deltaPosition = position - touch.position;
+        } else if (mouse.held) {
+            touch.deltaPosition = position - touch.position;
+            touch.phase = touch.deltaPosition == glm::vec3(0.0f) ? CustomTouch::PHASE_STATIONARY : CustomTouch::PHASE_MOVED;
+        } else {
+            return nullptr;
+        }
+        touch.position = position;
+    } else {
+        const PlatformTouch* first = nullptr;
+        for (const PlatformTouch& candidate : input->touches()) {
+            if (candidate.fingerId == 0) {
+                first = &candidate;
+                break;
+            }
+        }
+        if (!first) return nullptr;
+        touch.phase = first->phase;
+        touch.position = glm::vec3(first->position, 0.0f);
+        touch.deltaPosition = glm::vec3(first->deltaPosition, 0.0f);
+    }
+    reuseableCustomTouchLastFrame = frame;
+    return &touch;
+}
+
+void Globals::setChildrenActive(engine::Transform& transform, bool active) {
+    // A copy: switching an object may run code that changes the hierarchy.
+    const std::vector<engine::Transform*> children = transform.children();
+    for (engine::Transform* child : children) child->sceneObject().setActive(active);
+}
+
 ScreenType Globals::resolveScreenType(int width, int height) {
     ScreenType type = ScreenType::IPhone640x960;
     if (width == 960 && height == 640) {
@@ -112,11 +175,28 @@ engine::ScreenRect Globals::GetEnlargedScreenRect(const engine::ScreenRect& rect
     return rect.scaledAboutCenter(scaleX, scaleY);
 }
 
+engine::ScreenRect Globals::GetEnlargedScreenRect(const engine::GuiTexture& element, float scaleX, float scaleY) {
+    return GetEnlargedScreenRect(element.screenRect(), scaleX, scaleY);
+}
+
+engine::ScreenRect Globals::GetEnlargedScreenRect(const engine::GuiText& element, float scaleX, float scaleY) {
+    return GetEnlargedScreenRect(element.screenRect(), scaleX, scaleY);
+}
+
 bool Globals::EnlargedHitTest(const engine::ScreenRect& rect, const glm::vec2& position, float scaleX, float scaleY) {
     return GetEnlargedScreenRect(rect, scaleX, scaleY).contains(position);
 }
 
-engine::TextMetrics Globals::wrapGuiTextLines(engine::GuiText& guiText, float maxWidth) {
+bool Globals::EnlargedHitTest(const engine::GuiTexture& element, const glm::vec2& position, float scaleX,
+                              float scaleY) {
+    return EnlargedHitTest(element.screenRect(), position, scaleX, scaleY);
+}
+
+bool Globals::EnlargedHitTest(const engine::GuiText& element, const glm::vec2& position, float scaleX, float scaleY) {
+    return EnlargedHitTest(element.screenRect(), position, scaleX, scaleY);
+}
+
+engine::ScreenRect Globals::wrapGuiText(engine::GuiText& guiText, float maxWidth) {
     const std::string text = guiText.text();
     std::string result;
     for (std::string_view word : splitAt(text, ' ')) {
@@ -133,7 +213,7 @@ engine::TextMetrics Globals::wrapGuiTextLines(engine::GuiText& guiText, float ma
         }
     }
     guiText.setText(result);
-    return guiText.metrics();
+    return guiText.screenRect();
 }
 
 void Globals::truncateSingleLineGuiText(engine::GuiText& guiText, std::string_view truncateChars, float maxWidth) {

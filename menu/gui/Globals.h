@@ -4,7 +4,10 @@
 #include "menu/gui/ScreenType.h"
 
 #include "engine/gui/GuiText.h"
+#include "engine/gui/GuiTexture.h"
 #include "engine/gui/ScreenRect.h"
+
+#include <glm/vec2.hpp>
 
 #include <glm/vec4.hpp>
 
@@ -12,6 +15,10 @@
 #include <string>
 #include <string_view>
 #include <vector>
+
+namespace engine {
+class Transform;
+}
 
 namespace gui {
 
@@ -60,26 +67,49 @@ public:
 
     // --- Screen type --------------------------------------------------------------------------
 
+    // Cached by getScreenType; a test (or a changed screen) sets it back to _Uninitialized.
     static inline ScreenType screenType = ScreenType::_Uninitialized;
 
+    // The type of the engine's screen, resolved on the first call.
+    static ScreenType getScreenType();
+    // Every type but the reference screen.
+    static bool isHighResScreenType();
     // Classifies a screen of the given pixel size and logs how it decided. Does not cache.
     static ScreenType resolveScreenType(int width, int height);
 
+    // --- Touch -----------------------------------------------------------------------------------
+
+    static inline CustomTouch reuseableCustomTouch{};
+    static inline long long reuseableCustomTouchLastFrame = -1;
+
+    // The first finger (finger id 0) as the one shared touch, or null when it is not down. Filled
+    // at most once a frame while the game runs, on every call while it is paused. Never keep it
+    // across frames.
+    static CustomTouch* getFirstTouch();
+
     // --- Hit tests ----------------------------------------------------------------------------
 
-    // The rectangle scaled about its centre: width × scaleX, height × scaleY.
+    // The element's screen rectangle scaled about its centre: width × scaleX, height × scaleY.
     static engine::ScreenRect GetEnlargedScreenRect(const engine::ScreenRect& rect, float scaleX, float scaleY);
+    static engine::ScreenRect GetEnlargedScreenRect(const engine::GuiTexture& element, float scaleX, float scaleY);
+    static engine::ScreenRect GetEnlargedScreenRect(const engine::GuiText& element, float scaleX, float scaleY);
     // Left and bottom edges inside, right and top edges outside. Every menu button is tested so.
     static bool EnlargedHitTest(const engine::ScreenRect& rect, const glm::vec2& position, float scaleX, float scaleY);
+    static bool EnlargedHitTest(const engine::GuiTexture& element, const glm::vec2& position, float scaleX,
+                                float scaleY);
+    static bool EnlargedHitTest(const engine::GuiText& element, const glm::vec2& position, float scaleX, float scaleY);
 
     // --- GUI text ---------------------------------------------------------------------------------
 
     // Breaks the text at spaces so that no line is wider than maxWidth pixels (a single word
-    // wider than that keeps a line of its own). Returns the text's new size.
-    static engine::TextMetrics wrapGuiTextLines(engine::GuiText& guiText, float maxWidth);
+    // wider than that keeps a line of its own). Returns the text's new screen rectangle.
+    static engine::ScreenRect wrapGuiText(engine::GuiText& guiText, float maxWidth);
     // Shortens a one-line text wider than maxWidth until it fits with truncateChars appended.
     // When truncateChars alone is too wide, the text becomes just truncateChars.
     static void truncateSingleLineGuiText(engine::GuiText& guiText, std::string_view truncateChars, float maxWidth);
+
+    // Switches every direct child object of the transform on or off.
+    static void setChildrenActive(engine::Transform& transform, bool active);
 
     // --- Text and numbers -----------------------------------------------------------------------
 
