@@ -1,5 +1,6 @@
-#include "menu/gui/DynamicGUIElement.h"
+#include "GuiTestScene.h"
 
+#include "menu/gui/DynamicGUIElement.h"
 #include "menu/gui/Globals.h"
 
 #include "engine/LogCapture.h"
@@ -21,11 +22,12 @@ struct Laid {
 Laid layOut(const DynamicGUIElement& element, int width, int height, glm::vec4 inset, glm::vec2 offset, int fontSize,
             glm::vec3 scale = {0.2f, 0.1f, 1.0f}) {
     engine::LogCapture quiet;
-    const ScreenType type = gui::Globals::resolveScreenType(width, height);
+    GuiTestScene scene(width, height);
+    const ScreenType type = gui::Globals::getScreenType();
     DynamicGUIElement::updateUpwardsScaling({static_cast<float>(width), static_cast<float>(height)});
-    engine::GuiTexture texture;
+    engine::GuiTexture& texture = *scene.engine.createObject("picture").addComponent<engine::GuiTexture>();
     texture.setPixelInset(inset);
-    engine::GuiText text;
+    engine::GuiText& text = *scene.engine.createObject("label").addComponent<engine::GuiText>();
     text.setPixelOffset(offset);
     text.setFontSize(fontSize);
     glm::vec3 localScale = scale;
@@ -94,7 +96,7 @@ TEST(DynamicGUIElement, TallScreensUseTheirOwnLayout) {
     element.useSamsungGalaxyAsOriginalResolution = true;
     element.iPhone5PositionOffset = {100, 50};
     element.samsungGalaxyPositionOffset = {20, 0};
-    element.iphone4Font = engine::Font("Fonts/Title_24");
+    element.iphone4Font = engine::FontAsset("Fonts/Title_24", nullptr);
 
     // 1136 by 640 is the layout's own size: positions stay, the font is the font's own size.
     Laid laid = layOut(element, 1136, 640, {1, 2, 300, 40}, {7, 7}, 0);
@@ -135,17 +137,39 @@ TEST(DynamicGUIElement, TabletPositionAndSizeReplaceTheRectangle) {
 }
 
 TEST(DynamicGUIElement, SetTextureResizesToTheTexture) {
-    engine::GuiTexture texture;
+    GuiTestScene scene;
+    engine::SceneObject& button = scene.inactiveObject("button");
+    engine::GuiTexture& texture = *button.addComponent<engine::GuiTexture>();
+    DynamicGUIElement& element = *button.addComponent<DynamicGUIElement>();
     texture.setPixelInset({10, 20, 50, 40});
     auto picture = std::make_shared<engine::Texture>("Textures/x", 100, 60);
-    DynamicGUIElement::setTexture({nullptr, &texture, nullptr, "button"}, picture, 2.0f);
+    element.setTexture(picture, 2.0f);
     EXPECT_EQ(texture.pixelInset(), glm::vec4(40, 60, 200, 120));
     EXPECT_EQ(texture.texture(), picture);
 
     engine::LogCapture log;
-    engine::GuiText text;
-    DynamicGUIElement::setTexture({&text, nullptr, nullptr, "label"}, picture, 1.0f);
+    engine::SceneObject& label = scene.inactiveObject("label");
+    label.addComponent<engine::GuiText>();
+    label.addComponent<DynamicGUIElement>()->setTexture(picture, 1.0f);
     EXPECT_TRUE(log.contains(engine::LogLevel::Warning, "\"label\" is not a GUI texture"));
+    EXPECT_EQ(label.getComponent<engine::GuiText>()->text(), "");
+}
+
+TEST(DynamicGUIElement, LaysOutItsObjectWhenCreated) {
+    engine::LogCapture quiet;
+    GuiTestScene scene(1920, 1080);
+    engine::SceneObject& banner = scene.inactiveObject("banner");
+    banner.transform().setLocalScale({0.5f, 0.25f, 1.0f});
+    banner.addComponent<engine::GuiTexture>()->setPixelInset({10, 20, 100, 50});
+    banner.addComponent<DynamicGUIElement>();
+    DynamicGUIElement::IPHONE4_UPWARDS_SCALING = glm::vec3(0.0f);
+
+    banner.setActive(true);
+    EXPECT_EQ(gui::Globals::screenType, ScreenType::IPhone640x1136);
+    EXPECT_EQ(DynamicGUIElement::IPHONE4_UPWARDS_SCALING, glm::vec3(4.0f, 3.375f, 0.0f));
+    EXPECT_EQ(banner.getComponent<engine::GuiTexture>()->pixelInset(), glm::vec4(40, 67.5f, 400, 168.75f));
+    EXPECT_FLOAT_EQ(banner.transform().localScale().x, 0.5f * 0.84375f);
+    EXPECT_FLOAT_EQ(banner.transform().localScale().y, 0.25f);
 }
 
 }  // namespace

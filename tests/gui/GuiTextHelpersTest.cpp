@@ -1,4 +1,10 @@
+#include "GuiTestScene.h"
+
 #include "menu/gui/Globals.h"
+
+#include "engine/gui/GuiText.h"
+#include "engine/gui/GuiTexture.h"
+#include "engine/LogCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -8,9 +14,10 @@ namespace {
 
 using gui::Globals;
 
-// A monospaced text, so that widths are whole multiples of one advance.
+// A monospaced text on a scene object, so that widths are whole multiples of one advance.
 struct MonoText {
-    engine::GuiText text;
+    GuiTestScene scene;
+    engine::GuiText& text = *scene.engine.createObject("label").addComponent<engine::GuiText>();
     float advance = 0.0f;
 
     MonoText() {
@@ -39,18 +46,20 @@ TEST(WrapGuiText, LinesFitAndWordsStayWhole) {
     };
     for (const Case& c : cases) {
         mono.text.setText(c.text);
-        const engine::TextMetrics metrics = Globals::wrapGuiTextLines(mono.text, mono.room(c.room));
+        const engine::ScreenRect rect = Globals::wrapGuiText(mono.text, mono.room(c.room));
         EXPECT_EQ(mono.text.text(), c.expected) << c.text;
-        EXPECT_EQ(metrics.lineCount(), mono.text.metrics().lineCount());
+        EXPECT_EQ(rect, mono.text.screenRect()) << c.text;
     }
 
     // Proportional text: every line within the width, nothing lost.
-    engine::GuiText sans;
+    engine::GuiText& sans = *mono.scene.engine.createObject("description").addComponent<engine::GuiText>();
     sans.setFont(engine::Font("Fonts/Body_16"));
     const std::string sentence = "Fly through ten boost rings in Western levels without crashing once.";
     sans.setText(sentence);
-    const engine::TextMetrics metrics = Globals::wrapGuiTextLines(sans, 120.0f);
+    const engine::ScreenRect rect = Globals::wrapGuiText(sans, 120.0f);
+    const engine::TextMetrics& metrics = sans.metrics();
     EXPECT_GT(metrics.lineCount(), 2);
+    EXPECT_FLOAT_EQ(rect.height, metrics.height);
     for (float width : metrics.lineWidths) EXPECT_LE(width, 120.0f);
     std::string joined = sans.text();
     std::replace(joined.begin(), joined.end(), '\n', ' ');
@@ -105,6 +114,43 @@ TEST(EnlargedHitTest, EdgesOfTheEnlargedRectangle) {
     // Scale 1 is the plain rectangle; a shrunk one misses what the plain one hits.
     EXPECT_TRUE(Globals::EnlargedHitTest(button, {100, 100}, 1.0f, 1.0f));
     EXPECT_FALSE(Globals::EnlargedHitTest(button, {100, 100}, 0.5f, 0.5f));
+}
+
+TEST(EnlargedHitTest, ElementsOnTheScreen) {
+    GuiTestScene scene(960, 640);
+    engine::SceneObject& object = scene.engine.createObject("button");
+    object.transform().setLocalScale(glm::vec3(0.0f));
+    engine::GuiTexture& texture = *object.addComponent<engine::GuiTexture>();
+    texture.setPixelInset({100, 100, 40, 20});
+    EXPECT_EQ(Globals::GetEnlargedScreenRect(texture, 1.5f, 2.0f), (engine::ScreenRect{90, 90, 60, 40}));
+    EXPECT_TRUE(Globals::EnlargedHitTest(texture, {91, 91}, 1.5f, 2.0f));
+    EXPECT_FALSE(Globals::EnlargedHitTest(texture, {91, 91}, 1.0f, 1.0f));
+
+    engine::GuiText& text = *scene.engine.createObject("caption").addComponent<engine::GuiText>();
+    text.setText("BUY!");
+    const engine::ScreenRect plain = text.screenRect();
+    const engine::ScreenRect big = Globals::GetEnlargedScreenRect(text, 2.0f, 2.0f);
+    EXPECT_FLOAT_EQ(big.width, plain.width * 2.0f);
+    EXPECT_EQ(big.center(), plain.center());
+    EXPECT_TRUE(Globals::EnlargedHitTest(text, {plain.x - plain.width * 0.4f, plain.y}, 2.0f, 2.0f));
+}
+
+TEST(SetChildrenActive, SwitchesDirectChildrenOnly) {
+    GuiTestScene scene;
+    engine::SceneObject& parent = scene.engine.createObject("panel");
+    engine::SceneObject& a = scene.engine.createObject("a", &parent.transform());
+    engine::SceneObject& b = scene.engine.createObject("b", &parent.transform());
+    engine::SceneObject& grandchild = scene.engine.createObject("a1", &a.transform());
+
+    Globals::setChildrenActive(parent.transform(), false);
+    EXPECT_TRUE(parent.activeSelf());
+    EXPECT_FALSE(a.activeSelf());
+    EXPECT_FALSE(b.activeSelf());
+    EXPECT_TRUE(grandchild.activeSelf());
+    EXPECT_FALSE(grandchild.activeInHierarchy());
+
+    Globals::setChildrenActive(parent.transform(), true);
+    EXPECT_TRUE(a.activeSelf() && b.activeSelf() && grandchild.activeInHierarchy());
 }
 
 }  // namespace
