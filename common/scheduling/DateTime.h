@@ -37,6 +37,7 @@ struct DateTime {
     // 0 Sunday to 6 Saturday.
     int DayOfWeek() const;
 
+    // Ticks outside year 1 to 9999 are held at its ends.
     DateTime ToUniversalTime() const;
 
     friend bool operator==(const DateTime&, const DateTime&) = default;

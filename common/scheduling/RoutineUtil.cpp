@@ -13,7 +13,7 @@ std::unique_ptr<RoutineRunner> s_runner;
 
 RoutineRunner& RoutineUtil::Runner() {
     if (!PlayMode::IsPlaying()) {
-        throw std::logic_error("RoutineUtil.StartRoutine must be called in play mode, or objects will leak");
+        throw std::logic_error("RoutineUtil::StartRoutine must be called in play mode, or objects will leak");
     }
     if (!s_runner) {
         s_runner = std::make_unique<RoutineRunner>();

@@ -77,6 +77,7 @@ std::int64_t ClampTicks(std::int64_t ticks) {
     return std::clamp<std::int64_t>(ticks, 0, DateTime::MaxTicks);
 }
 
+
 bool ReadDigits(std::string_view text, std::size_t at, std::size_t count, std::int64_t& value) {
     value = 0;
     for (std::size_t i = at; i < at + count; ++i) {
@@ -133,12 +134,14 @@ int DateTime::DayOfWeek() const {
 }
 
 DateTime DateTime::ToUniversalTime() const {
+    // Ticks outside the calendar are held at its ends, so that no arithmetic below overflows.
+    const std::int64_t clamped = ClampTicks(ticks);
     if (kind == DateTimeKind::Utc) {
-        return *this;
+        return {clamped, DateTimeKind::Utc};
     }
     // The offset belongs to the UTC instant; a first guess from the local reading is refined once.
-    const std::int64_t guess = ticks - LocalOffsetAtUtc(ticks);
-    return {ClampTicks(ticks - LocalOffsetAtUtc(guess)), DateTimeKind::Utc};
+    const std::int64_t guess = clamped - LocalOffsetAtUtc(clamped);
+    return {ClampTicks(clamped - LocalOffsetAtUtc(guess)), DateTimeKind::Utc};
 }
 
 std::int64_t TimeUtility::ToUnixTime(const DateTime& dateTime) {

@@ -134,6 +134,9 @@ TEST(TimeUtilityTest, UnixSecondsOutsideTheCalendarAreRefused) {
     EXPECT_THROW(TimeUtility::FromUnixTime(253402300800), std::out_of_range);
     EXPECT_THROW(TimeUtility::FromUnixTime(-62135596801), std::out_of_range);
     EXPECT_THROW(DateTime::Create(2021, 2, 29), std::out_of_range);
+    // Ticks outside the calendar are written as its ends, never as garbage.
+    EXPECT_EQ(TimeUtility::ToRFC1123(DateTime{-5, UTC}), "Mon, 01 Jan 0001 00:00:00 GMT");
+    EXPECT_EQ(TimeUtility::ToJSON(DateTime{INT64_MAX, UTC}), "9999-12-31T23:59:59.9999999Z");
     // The fraction is cut toward zero on both sides of the epoch.
     EXPECT_EQ(TimeUtility::ToUnixTime(DateTime{TimeUtility::epoch.ticks + 19'999'999, UTC}), 1);
     EXPECT_EQ(TimeUtility::ToUnixTime(DateTime{TimeUtility::epoch.ticks - 19'999'999, UTC}), -1);
