@@ -345,7 +345,8 @@ std::unique_ptr<SettingsStore> SqliteSettingsStore::open(const std::string& path
     // An absolute name keeps SQLite from reading the path as a URI ("file:...") or as ":memory:".
     fs::path absolute = fs::absolute(path, ec);
     if (ec) return memoryFallback(path, ec.message(), {});
-    const std::string file = absolute.lexically_normal().string();
+    absolute = absolute.lexically_normal();
+    const std::string file = absolute.string();
     fs::path folder = absolute.parent_path();
     fs::create_directories(folder, ec);
     if (ec) return memoryFallback(path, "cannot create the folder " + inQuotes(folder.string()) + ": " + ec.message(), {});
