@@ -38,7 +38,9 @@ private:
 const std::vector<std::string>& keys() {
     static const std::vector<std::string> all = [] {
         std::vector<std::string> k;
-        for (int i = 0; i < KEY_COUNT; ++i) k.push_back("lvl.leisure0" + std::to_string(i % 10) + ".Level" + std::to_string(i) + ".medal");
+        for (int i = 0; i < KEY_COUNT; ++i) {
+            k.push_back("lvl.leisure0" + std::to_string(i % 10) + ".Level" + std::to_string(i) + ".medal");
+        }
         return k;
     }();
     return all;
@@ -59,7 +61,8 @@ void RawSqliteUpsert(benchmark::State& state) {
           db);
     check(sqlite3_exec(db,
                        "PRAGMA journal_mode = WAL; PRAGMA synchronous = NORMAL;"
-                       "CREATE TABLE settings(key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value) WITHOUT ROWID;",
+                       "CREATE TABLE settings("
+                       "key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value) WITHOUT ROWID;",
                        nullptr, nullptr, nullptr),
           db);
     sqlite3_stmt* upsert = nullptr;

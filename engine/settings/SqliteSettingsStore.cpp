@@ -349,7 +349,9 @@ std::unique_ptr<SettingsStore> SqliteSettingsStore::open(const std::string& path
     const std::string file = absolute.string();
     fs::path folder = absolute.parent_path();
     fs::create_directories(folder, ec);
-    if (ec) return memoryFallback(path, "cannot create the folder " + inQuotes(folder.string()) + ": " + ec.message(), {});
+    if (ec) {
+        return memoryFallback(path, "cannot create the folder " + inQuotes(folder.string()) + ": " + ec.message(), {});
+    }
 
     bool movedAside = false;
     for (;;) {
