@@ -179,16 +179,17 @@ void ThreadPooling::Pump() {
             }
         }
     }
+    if (firstError) {
+        // The work items' errors wait for the next pump rather than being dropped with this one.
+        std::rethrow_exception(firstError);
+    }
     std::vector<std::exception_ptr> exceptions;
     {
         std::lock_guard lock(state->exceptionsLock);
         exceptions.swap(state->lockedExceptions);
     }
-    if (!firstError && !exceptions.empty()) {
-        firstError = exceptions.front();
-    }
-    if (firstError) {
-        std::rethrow_exception(firstError);
+    if (!exceptions.empty()) {
+        std::rethrow_exception(exceptions.front());
     }
 }
 

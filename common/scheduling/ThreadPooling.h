@@ -42,8 +42,9 @@ public:
     static void Foreach(std::vector<T> elements, Iterate iterate, Action callback = {});
 
     // Runs, in order, every callback and progress action that workers delivered since the last
-    // pump; an action that throws does not stop the rest. Then rethrows the first error of the
-    // batch (an action's, else a work item's); the batch's other errors are dropped.
+    // pump; an action that throws does not stop the rest. Then rethrows the first error: an
+    // action's (the work items' errors then wait for the next pump), else the first error of the
+    // work items, whose other errors of this batch are dropped.
     static void Pump();
 
     // Forgets the pump at once (see above).

@@ -111,6 +111,12 @@ TEST_F(ThreadPoolingTest, AnActionThatThrowsDoesNotDropTheRestOfTheBatch) {
         EXPECT_STREQ(error.what(), "bad progress");
     }
     EXPECT_EQ(seen, (std::vector<std::string>{"first", "after the error", "callback"}));
+    try {
+        ThreadPooling::Pump();
+        FAIL() << "the work item's error comes at the next pump";
+    } catch (const std::runtime_error& error) {
+        EXPECT_STREQ(error.what(), "worker error");
+    }
     EXPECT_NO_THROW(ThreadPooling::Pump()) << "an error is raised once";
 }
 
