@@ -210,9 +210,11 @@ void Engine::destroy(SceneObject& object) {
             destroyQueue_.erase(std::remove(destroyQueue_.begin(), destroyQueue_.end(), o), destroyQueue_.end());
         }
         o->destroyed_ = true;
+        o->life_.end();
         for (Component* c : o->components_) {
             if (!c->destroyed_) {
                 c->destroyed_ = true;
+                c->life_.end();
                 routines_.stopAll(c);
             }
         }
@@ -224,6 +226,7 @@ void Engine::destroy(SceneObject& object) {
 void Engine::destroy(Component& component) {
     if (component.destroyed_) return;
     component.destroyed_ = true;
+    component.life_.end();
     routines_.stopAll(&component);
     componentDestroyQueue_.push_back(&component);
 }
