@@ -31,9 +31,11 @@ protected:
     }
     void TearDown() override { Screen::setSize(Screen::DEFAULT_WIDTH, Screen::DEFAULT_HEIGHT); }
 
+    // GUI textures sized by their inset alone sit on objects of scale zero.
     SceneObject& object(const std::string& name, const glm::vec3& position, int layer = 0) {
         SceneObject& o = engine_.createObject(name);
         o.transform().setPosition(position);
+        o.transform().setLocalScale({0, 0, 1});
         o.setLayer(layer);
         return o;
     }
@@ -41,6 +43,7 @@ protected:
     MeshRenderer& cube(const std::string& name, const glm::vec3& position, std::shared_ptr<Material> material,
                        int layer = 0) {
         SceneObject& o = object(name, position, layer);
+        o.transform().setLocalScale({1, 1, 1});
         o.addComponent<MeshFilter>()->setMesh(mesh_);
         MeshRenderer* r = o.addComponent<MeshRenderer>();
         r->setSharedMaterial(std::move(material));
@@ -164,6 +167,7 @@ TEST_F(NullRendererTest, CamerasByDepthSeeTheirLayersOpaqueFirstThenTransparentB
 
 TEST_F(NullRendererTest, CameraComponentFollowsItsTransform) {
     auto& o = object("Camera", {10, 5, -20});
+    o.transform().setLocalScale({1, 1, 1});
     auto* camera = o.addComponent<Camera>();
     camera->setFieldOfView(40);
     o.transform().lookAt(glm::vec3(10, 5, 0));
