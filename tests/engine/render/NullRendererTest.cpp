@@ -101,6 +101,8 @@ TEST_F(NullRendererTest, GuiPlacedFromBottomLeftAndLayeredByDepth) {
     EXPECT_GT(text->rect.width, 0);
     EXPECT_EQ(text->rect, caption->screenRect());
     EXPECT_FLOAT_EQ(text->color.a, 0.25f);
+    EXPECT_FLOAT_EQ(text->opacity, 0.25f);
+    EXPECT_FLOAT_EQ(frame.findGui("Button")->opacity, 1.0f);  // the neutral 0.5 alpha shows it as it is
     EXPECT_EQ(frame.findGuiText("not shown"), nullptr);
 
     // The topmost element under a point wins; the fader has no size and covers nothing.
