@@ -141,7 +141,7 @@ CameraPass cameraPass(const Camera& camera, const std::vector<SceneDraw>& scene,
     std::vector<const SceneDraw*> seen;
     std::vector<DrawKey> keys;
     for (const SceneDraw& draw : scene) {
-        if (camera.seesLayer(draw.layer)) {
+        if (camera.seesLayer(draw.layer) && pass.projection.canSee(draw.worldBounds)) {
             seen.push_back(&draw);
             keys.push_back({draw.queue, glm::distance(pass.projection.position, draw.worldBounds.center)});
         }

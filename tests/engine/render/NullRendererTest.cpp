@@ -31,19 +31,22 @@ protected:
     }
     void TearDown() override { Screen::setSize(Screen::DEFAULT_WIDTH, Screen::DEFAULT_HEIGHT); }
 
-    // GUI textures sized by their inset alone sit on objects of scale zero.
     SceneObject& object(const std::string& name, const glm::vec3& position, int layer = 0) {
         SceneObject& o = engine_.createObject(name);
         o.transform().setPosition(position);
-        o.transform().setLocalScale({0, 0, 1});
         o.setLayer(layer);
+        return o;
+    }
+    // GUI textures sized by their inset alone sit on objects of scale zero.
+    SceneObject& guiObject(const std::string& name, const glm::vec3& position) {
+        SceneObject& o = object(name, position);
+        o.transform().setLocalScale({0, 0, 1});
         return o;
     }
 
     MeshRenderer& cube(const std::string& name, const glm::vec3& position, std::shared_ptr<Material> material,
                        int layer = 0) {
         SceneObject& o = object(name, position, layer);
-        o.transform().setLocalScale({1, 1, 1});
         o.addComponent<MeshFilter>()->setMesh(mesh_);
         MeshRenderer* r = o.addComponent<MeshRenderer>();
         r->setSharedMaterial(std::move(material));
@@ -68,23 +71,23 @@ protected:
 
 TEST_F(NullRendererTest, GuiPlacedFromBottomLeftAndLayeredByDepth) {
     // Made top layer first, so the order on screen can only come from depth.
-    auto* fader = object("Fader", {0.5f, 0.5f, 1000}).addComponent<GuiTexture>();
-    auto& backgroundObject = object("Background", {0.5f, 0.5f, -10});
+    auto* fader = guiObject("Fader", {0.5f, 0.5f, 1000}).addComponent<GuiTexture>();
+    auto& backgroundObject = guiObject("Background", {0.5f, 0.5f, -10});
     backgroundObject.transform().setLocalScale({1, 1, 1});
     backgroundObject.addComponent<GuiTexture>();
-    auto* button = object("Button", {0.25f, 0.1f, 5}).addComponent<GuiTexture>();
+    auto* button = guiObject("Button", {0.25f, 0.1f, 5}).addComponent<GuiTexture>();
     button->setPixelInset({-20, 0, 40, 30});
-    auto* caption = object("Caption", {0.25f, 0.1f, 6}).addComponent<GuiText>();
+    auto* caption = guiObject("Caption", {0.25f, 0.1f, 6}).addComponent<GuiText>();
     caption->setText("Play");
     caption->setFontSize(18);
     caption->setAnchor(TextAnchor::LowerCenter);
     caption->setPixelOffset({0, 8});
     caption->setAlpha(0.25f);
     fader->setPixelInset({0, 0, 0, 0});
-    auto& hidden = object("Hidden", {0.5f, 0.5f, 3});
+    auto& hidden = guiObject("Hidden", {0.5f, 0.5f, 3});
     hidden.addComponent<GuiText>()->setText("not shown");
     hidden.setActive(false);
-    object("Disabled", {0.5f, 0.5f, 4}).addComponent<GuiTexture>()->setEnabled(false);
+    guiObject("Disabled", {0.5f, 0.5f, 4}).addComponent<GuiTexture>()->setEnabled(false);
 
     engine_.runFrame(0.02);
     const RenderFrame& frame = renderer_.lastFrame();
@@ -144,6 +147,7 @@ TEST_F(NullRendererTest, CamerasByDepthSeeTheirLayersOpaqueFirstThenTransparentB
     auto* text = label.addComponent<Text3D>();
     text->setText("GOAL");
     cube("NoMaterial", {3, 0, 8}, nullptr);
+    cube("Behind", {0, 0, -20}, opaque);  // outside every view: not drawn
 
     engine_.runFrame(0.02);
     const RenderFrame& frame = renderer_.lastFrame();
@@ -169,7 +173,6 @@ TEST_F(NullRendererTest, CamerasByDepthSeeTheirLayersOpaqueFirstThenTransparentB
 
 TEST_F(NullRendererTest, CameraComponentFollowsItsTransform) {
     auto& o = object("Camera", {10, 5, -20});
-    o.transform().setLocalScale({1, 1, 1});
     auto* camera = o.addComponent<Camera>();
     camera->setFieldOfView(40);
     o.transform().lookAt(glm::vec3(10, 5, 0));
