@@ -71,6 +71,7 @@ GuiDraw guiTextDraw(GuiText& text, const glm::vec2& screenSize) {
     d.depth = position.z;
     d.rect = text.screenRect(position, screenSize);
     d.color = text.color();
+    d.opacity = std::clamp(d.color.a, 0.0f, 1.0f);
     d.text = text.text();
     d.font = text.font();
     d.fontSize = text.fontSize();
@@ -91,6 +92,7 @@ GuiDraw guiTextureDraw(GuiTexture& texture, const glm::vec2& screenSize) {
     d.depth = position.z;
     d.rect = texture.screenRect(position, t.localScale(), screenSize);
     d.color = texture.color();
+    d.opacity = std::clamp(d.color.a * 2.0f, 0.0f, 1.0f);
     d.texture = texture.texture();
     const GuiBorder b = texture.border();
     d.borderLeft = b.left;
@@ -139,7 +141,7 @@ CameraPass cameraPass(const Camera& camera, const std::vector<SceneDraw>& scene,
     std::vector<const SceneDraw*> seen;
     std::vector<DrawKey> keys;
     for (const SceneDraw& draw : scene) {
-        if (camera.seesLayer(draw.layer)) {
+        if (camera.seesLayer(draw.layer) && pass.projection.canSee(draw.worldBounds)) {
             seen.push_back(&draw);
             keys.push_back({draw.queue, glm::distance(pass.projection.position, draw.worldBounds.center)});
         }

@@ -16,8 +16,9 @@ class Engine;
 // how transparent.
 class NullRenderer : public RenderBackend {
 public:
-    // Registers the render asset loaders with the engine (do this before scenes load); the
-    // screen is the current Screen size.
+    // Registers the render asset loaders with the engine, and the render components with its
+    // registry unless they are there already (do this before scenes load). The screen is the
+    // current Screen size.
     explicit NullRenderer(Engine& engine);
 
     void render(Engine& engine) override;

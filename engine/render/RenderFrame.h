@@ -68,6 +68,9 @@ struct GuiDraw {
     float depth = 0.0f;
     ScreenRect rect;
     glm::vec4 color{1.0f};
+    // How opaque it shows, 0..1: a text's alpha; a texture's alpha × 2, since 0.5 shows a GUI
+    // texture as it is.
+    float opacity = 1.0f;
     // Kind::Text
     std::string text;
     Font font;

@@ -1,3 +1,4 @@
+#include "engine/Engine.h"
 #include "engine/gui/GuiLayout.h"
 #include "engine/gui/GuiText.h"
 #include "engine/gui/GuiTexture.h"
@@ -37,13 +38,14 @@ TEST(GuiLayout, RectEdgesLeftAndBottomInsideRightAndTopOutside) {
 }
 
 TEST(GuiLayout, TexturePlacedFromBottomLeftByPositionInsetAndScale) {
-    engine::GuiTexture button;
+    engine::Engine engine;
+    auto& button = *engine.createObject("Button").addComponent<engine::GuiTexture>();
     button.setPixelInset({-32, -16, 64, 32});
     // Viewport position (0.5, 0.25) is pixel (240, 80); the inset moves the corner from there.
     EXPECT_EQ(button.screenRect({0.5f, 0.25f, 3.0f}, {0, 0, 1}, SCREEN), (ScreenRect{208, 64, 64, 32}));
     // The object's scale is a size in screen fractions, centred on the position; a full-screen
     // background has scale 1 and no inset.
-    engine::GuiTexture background;
+    auto& background = *engine.createObject("Background").addComponent<engine::GuiTexture>();
     EXPECT_EQ(background.screenRect({0.5f, 0.5f, -10.0f}, {1, 1, 1}, SCREEN), (ScreenRect{0, 0, 480, 320}));
     // Hit tests use the same edges as the rectangle.
     EXPECT_TRUE(button.hitTest({208, 64}, {0.5f, 0.25f, 0}, {0, 0, 1}, SCREEN));
@@ -52,7 +54,8 @@ TEST(GuiLayout, TexturePlacedFromBottomLeftByPositionInsetAndScale) {
 }
 
 TEST(GuiLayout, TextAnchorsPlaceTheMeasuredBlock) {
-    engine::GuiText label;
+    engine::Engine engine;
+    auto& label = *engine.createObject("Label").addComponent<engine::GuiText>();
     label.setText("Star Coins\n1234");
     label.setFont(engine::Font("Fonts/DejaVuSans"));
     label.setFontSize(20);
