@@ -1,0 +1,37 @@
+#include "game/GamePlatform.h"
+
+#include "engine/Log.h"
+
+#include <utility>
+
+namespace game {
+
+namespace {
+
+struct PlatformState {
+    GamePlatform::SceneLoader loader;
+    float masterVolume = 1.0f;
+};
+
+PlatformState& state() {
+    static PlatformState s;
+    return s;
+}
+
+}  // namespace
+
+void GamePlatform::requestSceneLoad(const std::string& scene) {
+    if (state().loader) {
+        state().loader(scene);
+        return;
+    }
+    engine::Log::info("Loading scene " + scene);
+}
+
+void GamePlatform::setSceneLoader(SceneLoader loader) { state().loader = std::move(loader); }
+
+void GamePlatform::setMasterVolume(float volume) { state().masterVolume = volume; }
+
+float GamePlatform::masterVolume() { return state().masterVolume; }
+
+}  // namespace game
