@@ -11,6 +11,7 @@ namespace {
 struct PlatformState {
     GamePlatform::SceneLoader loader;
     float masterVolume = 1.0f;
+    int antialiasing = 0;
 };
 
 PlatformState& state() {
@@ -33,5 +34,9 @@ void GamePlatform::setSceneLoader(SceneLoader loader) { state().loader = std::mo
 void GamePlatform::setMasterVolume(float volume) { state().masterVolume = volume; }
 
 float GamePlatform::masterVolume() { return state().masterVolume; }
+
+void GamePlatform::setAntialiasing(int samples) { state().antialiasing = samples; }
+
+int GamePlatform::antialiasing() { return state().antialiasing; }
 
 }  // namespace game

@@ -25,9 +25,9 @@ std::string TrophyData::getTrophyDescription(int index) const {
     return e ? e->description : std::string();
 }
 
-std::string TrophyData::getTrophyTexture(int index) const {
+engine::TextureAsset TrophyData::getTrophyTexture(int index) const {
     const TrophyStaticData* e = entry(index);
-    return e ? e->texture : std::string();
+    return e ? e->texture : engine::TextureAsset();
 }
 
 int TrophyData::getTrophyProgressToUnlockAt(int index) const {

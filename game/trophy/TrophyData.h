@@ -23,7 +23,7 @@ public:
     std::string getTrophyName(int index) const;
     std::string getTrophySpecialText(int index) const;
     std::string getTrophyDescription(int index) const;
-    std::string getTrophyTexture(int index) const;
+    engine::TextureAsset getTrophyTexture(int index) const;
     int getTrophyProgressToUnlockAt(int index) const;
     std::string getTrophySaveKey(int index) const;
     std::string getTrophyGameCenterIdentifier(int index) const;

@@ -2,6 +2,8 @@
 
 #include "game/trophy/TrophyReferenceId.h"
 
+#include "engine/Asset.h"
+
 #include <string>
 
 namespace game {
@@ -12,7 +14,7 @@ struct TrophyStaticData {
     TrophyReferenceId id = TrophyReferenceId::SpeedFast;
     std::string specialText;
     std::string description;
-    std::string texture;         // resource path of the trophy's picture
+    engine::TextureAsset texture;
     int progressToUnlockAt = 0;  // target of a counting trophy
 };
 

@@ -43,7 +43,7 @@ std::string UpgradeData::getUpgradeDescription(int index) const {
     return e ? e->description : std::string();
 }
 
-std::string UpgradeData::getUpgradeTexture(int index, int level) const {
+engine::TextureAsset UpgradeData::getUpgradeTexture(int index, int level) const {
     const UpgradeStaticData* e = entry(index);
     if (!e) return {};
     if (level < 0 || level >= getUpgradeLevelCount(index)) {

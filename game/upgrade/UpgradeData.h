@@ -27,7 +27,7 @@ public:
     UpgradeReferenceId getUpgradeReferenceId(int index) const;
     std::string getUpgradeName(int index) const;
     std::string getUpgradeDescription(int index) const;
-    std::string getUpgradeTexture(int index, int level) const;
+    engine::TextureAsset getUpgradeTexture(int index, int level) const;
     int getUpgradeCost(int index, int level) const;
     int getUpgradeLevelCount(int index) const;
     std::string getUpgradeSaveKey(int index) const;

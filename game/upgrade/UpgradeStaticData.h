@@ -2,6 +2,8 @@
 
 #include "game/upgrade/UpgradeReferenceId.h"
 
+#include "engine/Asset.h"
+
 #include <string>
 #include <vector>
 
@@ -13,7 +15,7 @@ struct UpgradeStaticData {
     UpgradeReferenceId refId = UpgradeReferenceId::None;
     std::string description;
     std::vector<int> levelCosts;             // entry 0 is level 0 and never charged
-    std::vector<std::string> levelTextures;  // resource paths, one per level
+    std::vector<engine::TextureAsset> levelTextures;  // one per level
     std::string wallPaperFilename;           // WallPaper upgrades only
     bool isNew = false;
 };

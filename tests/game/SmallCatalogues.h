@@ -70,7 +70,7 @@ inline game::UpgradeStaticData upgrade(const char* name, game::UpgradeReferenceI
     e.refId = id;
     e.levelCosts = std::move(costs);
     e.wallPaperFilename = wallpaper;
-    for (std::size_t i = 0; i < e.levelCosts.size(); ++i) e.levelTextures.push_back(std::string(name) + std::to_string(i));
+    for (std::size_t i = 0; i < e.levelCosts.size(); ++i) e.levelTextures.push_back(engine::TextureAsset(std::string(name) + std::to_string(i), nullptr));
     return e;
 }
 

@@ -49,7 +49,7 @@ TEST_F(UpgradeTest, StoredLevelOutsideTheTableIsClamped) {
     store().setInt("upgrade.XPBoost.currentlevel", -2);
     EXPECT_EQ(gc().getUpgradeCurrentLevel(upgrades, 2), 0);
     EXPECT_TRUE(log.contains(engine::LogLevel::Warning, "\"upgrade.XPBoost.currentlevel\""));
-    EXPECT_EQ(upgrades.getUpgradeTexture(2, 9), "Boost4");
+    EXPECT_EQ(upgrades.getUpgradeTexture(2, 9).path(), "Boost4");
 }
 
 TEST_F(UpgradeTest, BuyAllUnlocksWorldsDiscsAndUpgradeLevels) {

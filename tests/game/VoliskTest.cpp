@@ -68,10 +68,15 @@ TEST_F(VoliskTest, TrophyRoomShowsUnlockedThenToBeWon) {
     game::VoliskData room;
     room.voliskPrices = {0, 40, -1};
     room.voliskRequiredLevels = {0, 0, 0};
-    room.volisks = {{"A", VoliskReferenceId::Volisk001, "", "", 0, "", false},
-                    {"B", VoliskReferenceId::Volisk002, "", "", 1, "", false},
-                    {"C", VoliskReferenceId::BonusLevel2, "", "", 2, "", false},
-                    {"D", VoliskReferenceId::Volisk003, "", "", 1, "", false}};
+    const auto disc = [](const char* name, VoliskReferenceId id, int category) {
+        game::VoliskDataEntry e;
+        e.name = name;
+        e.id = id;
+        e.priceCategory = category;
+        return e;
+    };
+    room.volisks = {disc("A", VoliskReferenceId::Volisk001, 0), disc("B", VoliskReferenceId::Volisk002, 1),
+                    disc("C", VoliskReferenceId::BonusLevel2, 2), disc("D", VoliskReferenceId::Volisk003, 1)};
     gc().addToPlayerAccountBalance(40);
     gc().buyVolisk(room, 3);
     const game::VolisksForTrophyRoomData data = gc().getVolisksForTrophyRoom(room);
