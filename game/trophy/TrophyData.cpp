@@ -1,10 +1,30 @@
 #include "game/trophy/TrophyData.h"
 
+#include "game/catalogue/CatalogueFieldCodecs.h"
+#include "game/catalogue/CatalogueFile.h"
+
 #include "engine/Log.h"
 
 #include <limits>
 
 namespace game {
+
+void TrophyData::registerFields(engine::FieldList<TrophyData>& f) {
+    f.field("trophyData", &TrophyData::trophyData)
+        .field("playTimeTrophies", &TrophyData::playTimeTrophies)
+        .field("playTimeTrophySeconds", &TrophyData::playTimeTrophySeconds)
+        .field("voliskSpeedForTrophies", &TrophyData::voliskSpeedForTrophies)
+        .field("catalogue", &TrophyData::catalogue);
+}
+
+void TrophyData::awake() {
+    if (!catalogue.empty() && !bindCatalogueFile(*this, catalogue)) {
+        engine::Log::error("TrophyData refused: " + catalogue + " could not be read");
+        trophyData.clear();
+        return;
+    }
+    validateOrRefuse();
+}
 
 const TrophyStaticData* TrophyData::entry(int index) const {
     return isValidIndex(index) ? &trophyData[static_cast<std::size_t>(index)] : nullptr;

@@ -2,7 +2,11 @@
 
 #include "game/DevelopmentSwitches.h"
 
+#include "game/catalogue/CatalogueFieldCodecs.h"
+#include "game/catalogue/CatalogueFile.h"
+
 #include "engine/Log.h"
+#include "menu/gui/Globals.h"
 
 #include <algorithm>
 
@@ -23,6 +27,36 @@ std::string describeEntry(int index, const UpgradeStaticData& e) {
 }
 
 }  // namespace
+
+void UpgradeData::registerFields(engine::FieldList<UpgradeData>& f) {
+    f.field("upgradeData", &UpgradeData::upgradeData)
+        .field("starMagnetSizeMultiplier", &UpgradeData::starMagnetSizeMultiplier)
+        .field("xpBoostMultiplier", &UpgradeData::xpBoostMultiplier)
+        .field("randomSpawnChance", &UpgradeData::randomSpawnChance)
+        .field("wallpaperFilenamePostfixIphone", &UpgradeData::wallpaperFilenamePostfixIphone)
+        .field("wallpaperFilenamePostfixIphone4", &UpgradeData::wallpaperFilenamePostfixIphone4)
+        .field("wallpaperFilenamePostfixIpad", &UpgradeData::wallpaperFilenamePostfixIpad)
+        .field("catalogue", &UpgradeData::catalogue);
+}
+
+void UpgradeData::awake() {
+    if (!catalogue.empty() && !bindCatalogueFile(*this, catalogue)) {
+        engine::Log::error("UpgradeData refused: " + catalogue + " could not be read");
+        upgradeData.clear();
+        return;
+    }
+    validateOrRefuse();
+}
+
+std::string UpgradeData::getWallpaperFilename(int index) const {
+    switch (gui::Globals::getScreenType()) {
+        case gui::ScreenType::IPhone320x480: return getWallpaperFilename(index, WallpaperScreen::ReferencePhone);
+        case gui::ScreenType::IPhone640x960:
+        case gui::ScreenType::IPhone640x1136: return getWallpaperFilename(index, WallpaperScreen::HighResPhone);
+        default: break;
+    }
+    return getWallpaperFilename(index, WallpaperScreen::Other);
+}
 
 const UpgradeStaticData* UpgradeData::entry(int index) const {
     return isValidIndex(index) ? &upgradeData[static_cast<std::size_t>(index)] : nullptr;
@@ -89,6 +123,9 @@ bool UpgradeData::isUpgradeNew(int index) const {
 }
 
 int UpgradeData::getUpgradeIndexForReferenceId(UpgradeReferenceId refId) const {
+    if (developmentBuild() && refId == UpgradeReferenceId::None) {
+        engine::Log::error("Trying to get data for Upgrade.None");
+    }
     for (int i = 0; i < getUpgradeCount(); ++i) {
         if (upgradeData[static_cast<std::size_t>(i)].refId == refId) return i;
     }

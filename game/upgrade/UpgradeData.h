@@ -3,6 +3,9 @@
 #include "game/upgrade/UpgradeReferenceId.h"
 #include "game/upgrade/UpgradeStaticData.h"
 
+#include "engine/Component.h"
+#include "engine/ComponentRegistry.h"
+
 #include <optional>
 #include <string>
 #include <vector>
@@ -10,8 +13,9 @@
 namespace game {
 
 // The upgrade catalogue in shop order, with the effect tables of the three upgrades that change
-// play (one entry per level of the upgrade).
-class UpgradeData {
+// play (one entry per level of the upgrade). When created it takes its content from the data
+// file named by `catalogue`, if any, and refuses a broken catalogue.
+class UpgradeData : public engine::Component {
 public:
     std::vector<UpgradeStaticData> upgradeData;
     std::vector<float> starMagnetSizeMultiplier;
@@ -20,6 +24,9 @@ public:
     std::string wallpaperFilenamePostfixIphone = ".png";
     std::string wallpaperFilenamePostfixIphone4 = "iphone4.png";
     std::string wallpaperFilenamePostfixIpad = "ipad.png";
+    std::string catalogue;
+
+    static void registerFields(engine::FieldList<UpgradeData>& f);
 
     int getUpgradeCount() const { return static_cast<int>(upgradeData.size()); }
     bool isValidIndex(int index) const { return index >= 0 && index < getUpgradeCount(); }
@@ -43,10 +50,15 @@ public:
     // "<base>iphone4.png" on the 3:2 and 16:9 phone screens, "<base>ipad.png" elsewhere.
     enum class WallpaperScreen { ReferencePhone, HighResPhone, Other };
     std::string getWallpaperFilename(int index, WallpaperScreen screen) const;
+    // For the screen the game runs on.
+    std::string getWallpaperFilename(int index) const;
 
     std::optional<std::string> findCatalogueError() const;
     // Logs the broken rule and empties the catalogue; true when it is sound.
     bool validateOrRefuse();
+
+protected:
+    void awake() override;
 
 private:
     const UpgradeStaticData* entry(int index) const;

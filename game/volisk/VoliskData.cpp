@@ -1,8 +1,16 @@
 #include "game/volisk/VoliskData.h"
 
 #include "game/DevelopmentSwitches.h"
+#include "game/catalogue/CatalogueFieldCodecs.h"
+#include "game/catalogue/CatalogueFile.h"
 
+#include "engine/Engine.h"
 #include "engine/Log.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshFilter.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/Texture.h"
+#include "menu/gui/Globals.h"
 
 namespace game {
 
@@ -16,6 +24,83 @@ std::string describeEntry(int index, const VoliskDataEntry& e) {
 }
 
 }  // namespace
+
+void VoliskData::registerFields(engine::FieldList<VoliskData>& f) {
+    f.field("ingameVoliskTemplate", &VoliskData::ingameVoliskTemplate)
+        .field("voliskPrices", &VoliskData::voliskPrices)
+        .field("voliskRequiredLevels", &VoliskData::voliskRequiredLevels)
+        .field("volisks", &VoliskData::volisks)
+        .field("catalogue", &VoliskData::catalogue);
+}
+
+void VoliskData::awake() {
+    if (!catalogue.empty() && !bindCatalogueFile(*this, catalogue)) {
+        engine::Log::error("VoliskData refused: " + catalogue + " could not be read");
+        volisks.clear();
+        return;
+    }
+    validateOrRefuse();
+}
+
+std::shared_ptr<engine::Texture> VoliskData::getVoliskMenuTexture(int idx) {
+    if (!isValidIndex(idx)) return nullptr;
+    return volisks[static_cast<std::size_t>(idx)].getMenuTexture();
+}
+
+engine::SceneObject* VoliskData::instantiateDummyVolisk(int idx) {
+    if (!isValidIndex(idx)) return nullptr;
+    VoliskDataEntry& e = volisks[static_cast<std::size_t>(idx)];
+    return instantiateDummyVolisk(idx, e.material.shared(), e.getTexture(), false);
+}
+
+engine::SceneObject* VoliskData::instantiateDummyVolisk(int idx, std::shared_ptr<engine::Material> material,
+                                                        std::shared_ptr<engine::Texture> overrideTexture,
+                                                        bool useShadowMesh) {
+    if (!isValidIndex(idx)) return nullptr;
+    engine::SceneObject& object = engine().createObject(volisks[static_cast<std::size_t>(idx)].name);
+    object.setLayer(gui::Globals::VOLISK_LAYER);
+    object.addComponent<engine::MeshFilter>();
+    object.addComponent<engine::MeshRenderer>();
+    updateDummyVolisk(object, idx, std::move(material), std::move(overrideTexture), useShadowMesh);
+    return &object;
+}
+
+void VoliskData::updateDummyVolisk(engine::SceneObject& gameObj, int idx) {
+    if (!isValidIndex(idx)) return;
+    VoliskDataEntry& e = volisks[static_cast<std::size_t>(idx)];
+    updateDummyVolisk(gameObj, idx, e.material.shared(), e.getTexture(), false);
+}
+
+void VoliskData::updateDummyVolisk(engine::SceneObject& gameObj, int idx, std::shared_ptr<engine::Material> material,
+                                   std::shared_ptr<engine::Texture> overrideTexture, bool useShadowMesh) {
+    if (!isValidIndex(idx)) return;
+    const VoliskDataEntry& e = volisks[static_cast<std::size_t>(idx)];
+    gameObj.setName(e.name);
+    engine::MeshFilter* filter = gameObj.getComponent<engine::MeshFilter>();
+    if (!filter) filter = gameObj.addComponent<engine::MeshFilter>();
+    filter->setMesh(useShadowMesh && e.shadowMesh ? e.shadowMesh.shared() : e.mesh.shared());
+    engine::MeshRenderer* renderer = gameObj.getComponent<engine::MeshRenderer>();
+    if (!renderer) renderer = gameObj.addComponent<engine::MeshRenderer>();
+    renderer->setSharedMaterial(std::move(material));
+    if (overrideTexture) {
+        if (engine::Material* own = renderer->material()) own->setMainTexture(std::move(overrideTexture));
+    }
+}
+
+engine::SceneObject* VoliskData::instantiateIngameVolisk(int idx) {
+    if (!isValidIndex(idx) || !ingameVoliskTemplate) return nullptr;
+    engine::SceneObject* disc = engine().instantiate(ingameVoliskTemplate);
+    if (!disc) return nullptr;
+    VoliskDataEntry& e = volisks[static_cast<std::size_t>(idx)];
+    if (engine::MeshFilter* filter = disc->getComponentInChildren<engine::MeshFilter>(true)) {
+        filter->setMesh(e.mesh.shared());
+    }
+    if (engine::MeshRenderer* renderer = disc->getComponentInChildren<engine::MeshRenderer>(true)) {
+        renderer->setSharedMaterial(e.material.shared());
+        if (engine::Material* own = renderer->material()) own->setMainTexture(e.getTexture());
+    }
+    return disc;
+}
 
 const VoliskDataEntry* VoliskData::entry(int idx) const {
     return isValidIndex(idx) ? &volisks[static_cast<std::size_t>(idx)] : nullptr;

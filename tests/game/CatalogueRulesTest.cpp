@@ -33,7 +33,7 @@ TEST(CatalogueRulesTest, BrokenDiscCataloguesAreRefusedNamingTheEntry) {
          "Volisk at index 0(Disc Volisk001) has price category 5"},
     };
     for (const Case& c : cases) {
-        game::VoliskData data = soundVoliskCatalogue();
+        SoundVoliskData data;
         ASSERT_TRUE(data.validateOrRefuse());
         c.breakIt(data);
         engine::LogCapture log;
@@ -61,7 +61,7 @@ TEST(CatalogueRulesTest, BrokenTrophyCataloguesAreRefused) {
          "voliskSpeedForTrophies needs 3 speeds"},
     };
     for (const Case& c : cases) {
-        game::TrophyData data = fullTrophyCatalogue();
+        FullTrophyData data;
         ASSERT_TRUE(data.validateOrRefuse());
         c.breakIt(data);
         engine::LogCapture log;
@@ -92,7 +92,7 @@ TEST(CatalogueRulesTest, BrokenUpgradeCataloguesAreRefused) {
          "Upgrade at index 5(Everything) needs at least two levels"},
     };
     for (const Case& c : cases) {
-        game::UpgradeData data = smallUpgradeCatalogue();
+        SmallUpgradeData data;
         ASSERT_TRUE(data.validateOrRefuse());
         c.breakIt(data);
         engine::LogCapture log;

@@ -28,9 +28,9 @@ protected:
 };
 
 TEST_F(SettingsFileTest, ProgressIsWrittenUnderItsExactKeys) {
-    game::VoliskData discs = smallVoliskCatalogue();
-    game::TrophyData trophies = fullTrophyCatalogue();
-    game::UpgradeData upgrades = smallUpgradeCatalogue();
+    SmallVoliskData discs;
+    FullTrophyData trophies;
+    SmallUpgradeData upgrades;
 
     gc().addToPlayerAccountBalance(300);
     gc().addToPlayerXP(30);

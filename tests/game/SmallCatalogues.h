@@ -9,8 +9,7 @@
 namespace game_test {
 
 // Price categories: 0 free, 1 for 40 coins, 2 for 100 coins, 3 only to be won.
-inline game::VoliskData smallVoliskCatalogue() {
-    game::VoliskData data;
+inline void fillSmallVoliskCatalogue(game::VoliskData& data) {
     data.voliskPrices = {0, 40, 100, -1};
     data.voliskRequiredLevels = {1, 2, 5, 0};
     auto add = [&](const char* name, game::VoliskReferenceId id, int category) {
@@ -26,12 +25,10 @@ inline game::VoliskData smallVoliskCatalogue() {
     add("Won C", game::VoliskReferenceId::BonusLevel1, 3);   // 2
     add("Priced D", game::VoliskReferenceId::Volisk095, 2);  // 3
     add("Free E", game::VoliskReferenceId::Volisk003, 0);    // 4
-    return data;
 }
 
 // The whole catalogue shape with all ten Bonus discs, for the catalogue rules.
-inline game::VoliskData soundVoliskCatalogue() {
-    game::VoliskData data;
+inline void fillSoundVoliskCatalogue(game::VoliskData& data) {
     data.voliskPrices = {0, 50, -1};
     data.voliskRequiredLevels = {1, 3, 0};
     for (int v = 1; v < game::VOLISK_REFERENCE_ID_COUNT; ++v) {
@@ -44,11 +41,9 @@ inline game::VoliskData soundVoliskCatalogue() {
         e.priceCategory = bonus ? 2 : (v % 2);
         data.volisks.push_back(e);
     }
-    return data;
 }
 
-inline game::TrophyData fullTrophyCatalogue() {
-    game::TrophyData data;
+inline void fillTrophyCatalogue(game::TrophyData& data) {
     for (int i = 0; i < game::TROPHY_REFERENCE_ID_COUNT; ++i) {
         game::TrophyStaticData e;
         e.id = static_cast<game::TrophyReferenceId>(i);
@@ -60,7 +55,6 @@ inline game::TrophyData fullTrophyCatalogue() {
                              game::TrophyReferenceId::PlayTime3};
     data.playTimeTrophySeconds = {1800, 7200, 36000};
     data.voliskSpeedForTrophies = {180.0f, 230.0f, 290.0f};
-    return data;
 }
 
 inline game::UpgradeStaticData upgrade(const char* name, game::UpgradeReferenceId id,
@@ -74,8 +68,7 @@ inline game::UpgradeStaticData upgrade(const char* name, game::UpgradeReferenceI
     return e;
 }
 
-inline game::UpgradeData smallUpgradeCatalogue() {
-    game::UpgradeData data;
+inline void fillSmallUpgradeCatalogue(game::UpgradeData& data) {
     data.upgradeData = {
         upgrade("Magnet", game::UpgradeReferenceId::StarMagnet, {0, 10, 20, 30}),        // 0
         upgrade("Coins", game::UpgradeReferenceId::RandomSpawn, {0, 15, 25, 35, 45}),    // 1
@@ -87,7 +80,20 @@ inline game::UpgradeData smallUpgradeCatalogue() {
     data.starMagnetSizeMultiplier = {1.0f, 1.5f, 2.0f, 3.0f};
     data.randomSpawnChance = {0.0f, 5.0f, 10.0f, 15.0f, 20.0f};
     data.xpBoostMultiplier = {1.0f, 1.2f, 1.4f, 1.6f, 2.0f};
-    return data;
 }
+
+// The catalogues are components: the tests keep them off any scene object.
+struct SmallVoliskData : game::VoliskData {
+    SmallVoliskData() { fillSmallVoliskCatalogue(*this); }
+};
+struct SoundVoliskData : game::VoliskData {
+    SoundVoliskData() { fillSoundVoliskCatalogue(*this); }
+};
+struct FullTrophyData : game::TrophyData {
+    FullTrophyData() { fillTrophyCatalogue(*this); }
+};
+struct SmallUpgradeData : game::UpgradeData {
+    SmallUpgradeData() { fillSmallUpgradeCatalogue(*this); }
+};
 
 }  // namespace game_test

@@ -8,7 +8,7 @@ using game::TrophyReferenceId;
 class TrophyTest : public GameFixture {
 protected:
     static int index(TrophyReferenceId id) { return static_cast<int>(id); }
-    game::TrophyData trophies = fullTrophyCatalogue();
+    FullTrophyData trophies;
 };
 
 TEST_F(TrophyTest, UnlockingCountsOnceAndReportsToGameCenter) {

@@ -5,8 +5,8 @@ namespace game_test {
 
 class UpgradeTest : public GameFixture {
 protected:
-    game::UpgradeData upgrades = smallUpgradeCatalogue();
-    game::VoliskData discs = smallVoliskCatalogue();
+    SmallUpgradeData upgrades;
+    SmallVoliskData discs;
 };
 
 TEST_F(UpgradeTest, EachPurchaseRaisesOneLevelUntilTheLast) {

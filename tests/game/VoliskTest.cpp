@@ -7,7 +7,7 @@ using game::VoliskReferenceId;
 
 class VoliskTest : public GameFixture {
 protected:
-    game::VoliskData discs = smallVoliskCatalogue();
+    SmallVoliskData discs;
 };
 
 TEST_F(VoliskTest, FreshInstallationUnlocksOnlyFreeDiscs) {
