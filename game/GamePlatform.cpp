@@ -1,5 +1,6 @@
 #include "game/GamePlatform.h"
 
+#include "engine/Engine.h"
 #include "engine/Log.h"
 
 #include <utility>
@@ -26,7 +27,11 @@ void GamePlatform::requestSceneLoad(const std::string& scene) {
         state().loader(scene);
         return;
     }
-    engine::Log::info("Loading scene " + scene);
+    if (engine::Engine* current = engine::Engine::currentOrNull()) {
+        current->loadScene(scene);
+        return;
+    }
+    engine::Log::error("Cannot load scene " + scene + ": no engine is running");
 }
 
 void GamePlatform::setSceneLoader(SceneLoader loader) { state().loader = std::move(loader); }

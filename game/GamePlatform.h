@@ -6,7 +6,8 @@
 namespace game {
 
 // The engine services the progression code asks for: a scene load (asynchronous; the new scene
-// replaces the current one when it is ready), the master volume and antialiasing. Tests may watch the loads.
+// replaces the current one when it is ready), the master volume and antialiasing. Tests may
+// watch the loads.
 class GamePlatform {
 public:
     using SceneLoader = std::function<void(const std::string& scene)>;
