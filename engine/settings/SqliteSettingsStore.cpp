@@ -4,6 +4,7 @@
 
 #include <sqlite3.h>
 
+#include <cctype>
 #include <cfloat>
 #include <climits>
 #include <cmath>
@@ -206,12 +207,43 @@ Inspection inspect(sqlite3* db, const std::string& path) {
     return result;
 }
 
+bool exists(const std::string& file) {
+    std::error_code ec;
+    return fs::exists(fs::symlink_status(file, ec));
+}
+
+std::string fileUri(const std::string& file) {
+    static const char* const hex = "0123456789ABCDEF";
+    std::string uri = "file:";
+    for (unsigned char c : file) {
+        if (std::isalnum(c) || c == '/' || c == '-' || c == '_' || c == '.' || c == '~') {
+            uri += static_cast<char>(c);
+        } else {
+            uri += '%';
+            uri += hex[c >> 4];
+            uri += hex[c & 15];
+        }
+    }
+    return uri;
+}
+
 // What can still be read of a file the store cannot use, so the run starts with the saved values.
 Values readOnlyValues(const std::string& file, const std::string& path) {
-    Connection connection;
-    if (openConnection(file, SQLITE_OPEN_READONLY, connection) != SQLITE_OK) return {};
-    Inspection found = inspect(connection.db, path);
-    return found.state == Inspection::State::Valid ? std::move(found.values) : Values{};
+    if (!exists(file)) return {};
+    for (bool immutable : {false, true}) {
+        // Read as immutable, SQLite needs no lock file beside it (a read-only folder), but it would
+        // not see a write-ahead log: only without one are the values complete.
+        if (immutable && exists(file + "-wal")) break;
+        Connection connection;
+        int rc = immutable ? openConnection(fileUri(file) + "?immutable=1", SQLITE_OPEN_READONLY | SQLITE_OPEN_URI,
+                                            connection)
+                           : openConnection(file, SQLITE_OPEN_READONLY, connection);
+        if (rc != SQLITE_OK) continue;
+        Inspection found = inspect(connection.db, path);
+        if (found.state == Inspection::State::Valid) return std::move(found.values);
+        if (found.state == Inspection::State::Damaged) break;
+    }
+    return {};
 }
 
 std::unique_ptr<SettingsStore> memoryFallback(const std::string& path, const std::string& reason, Values values) {
@@ -272,11 +304,6 @@ std::string utcStamp() {
     return text;
 }
 
-bool exists(const std::string& file) {
-    std::error_code ec;
-    return fs::exists(fs::symlink_status(file, ec));
-}
-
 // Renames the damaged file (and its log and journal) to a name of its own; empty on success,
 // else why it could not be done.
 std::string moveAside(const std::string& file, std::string& aside) {
@@ -318,17 +345,20 @@ std::unique_ptr<SettingsStore> SqliteSettingsStore::open(const std::string& path
     // An absolute name keeps SQLite from reading the path as a URI ("file:...") or as ":memory:".
     fs::path absolute = fs::absolute(path, ec);
     if (ec) return memoryFallback(path, ec.message(), {});
-    const std::string file = absolute.lexically_normal().string();
+    absolute = absolute.lexically_normal();
+    const std::string file = absolute.string();
     fs::path folder = absolute.parent_path();
     fs::create_directories(folder, ec);
-    if (ec) return memoryFallback(path, "cannot create the folder " + inQuotes(folder.string()) + ": " + ec.message(), {});
+    if (ec) {
+        return memoryFallback(path, "cannot create the folder " + inQuotes(folder.string()) + ": " + ec.message(), {});
+    }
 
     bool movedAside = false;
     for (;;) {
         Connection connection;
         int rc = openConnection(file, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, connection);
         if (rc != SQLITE_OK) {
-            std::string reason = "it cannot be opened: " + errorText(connection.db, rc);
+            std::string reason = "it cannot be opened (" + errorText(connection.db, rc) + ")";
             connection.close();
             return memoryFallback(path, reason, readOnlyValues(file, path));
         }
@@ -351,7 +381,7 @@ std::unique_ptr<SettingsStore> SqliteSettingsStore::open(const std::string& path
             }
             case Inspection::State::Unusable:
                 connection.close();
-                return memoryFallback(path, "it cannot be read: " + found.reason, readOnlyValues(file, path));
+                return memoryFallback(path, "it cannot be used (" + found.reason + ")", readOnlyValues(file, path));
             case Inspection::State::Fresh:
             case Inspection::State::Valid:
                 break;

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <bit>
@@ -239,6 +240,48 @@ TEST_F(SettingsStoreTest, UnwritableLocationFallsBackToMemory) {
 
     store->setInt("player.xp", 3);
     EXPECT_EQ(store->getInt("player.xp"), 3);
+}
+
+// The check runs in a child process that gives up root rights when it has them, as permissions
+// do not stop root.
+TEST_F(SettingsStoreTest, ReadOnlyStoreIsReadIntoMemoryAndLeftAlone) {
+    struct Case {
+        const char* name;
+        fs::perms folderPermissions;
+    };
+    const Case cases[] = {{"read-only file", fs::perms::all}, {"read-only folder", fs::perms(0555)}};
+    fs::permissions(folder.path(), fs::perms(0755));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::path where = folder.path() / c.name;
+        fs::create_directory(where);
+        std::string path = (where / "settings.db").string();
+        SettingsStore::open(path)->setInt("player.xp", 42);
+        const std::string original = readBytes(path);
+        fs::permissions(path, fs::perms(0444));
+        fs::permissions(where, c.folderPermissions);
+
+        pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(10);
+            LogCapture log;
+            auto store = SettingsStore::open(path);
+            int faults = 0;
+            if (store->isPersistent()) faults |= 1;
+            if (store->getInt("player.xp") != 42) faults |= 2;
+            store->setInt("player.xp", 43);
+            if (store->getInt("player.xp") != 43) faults |= 4;
+            if (!log.contains(LogLevel::Error, path) || !log.contains(LogLevel::Warning, "in memory")) faults |= 8;
+            _exit(faults);
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), 0) << "1 persistent, 2 saved value lost, 4 set lost, 8 not logged";
+        fs::permissions(where, fs::perms::owner_all);
+        EXPECT_EQ(readBytes(path), original);
+    }
 }
 
 TEST_F(SettingsStoreTest, FailedWriteIsLoggedAndHoldsForTheRun) {
