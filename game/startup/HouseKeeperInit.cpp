@@ -35,9 +35,13 @@ engine::SceneObject* HouseKeeperInit::theHouseKeeper() {
     StartupState& s = state();
     engine::Engine* current = engine::Engine::currentOrNull();
     if (!current || current != s.engine) return nullptr;
-    // Looked up again rather than kept, so a house keeper that is gone is never used.
+    // Looked up again rather than kept, so a house keeper that is gone is never used; the name
+    // and persistence tell it from an object of another engine that happens to share its id.
     for (engine::SceneObject* object : current->objects()) {
-        if (object->id() == s.objectId && !object->isDestroyed()) return object;
+        if (object->id() == s.objectId && !object->isDestroyed() && object->isPersistent() &&
+            object->name() == HOUSE_KEEPER_NAME) {
+            return object;
+        }
     }
     return nullptr;
 }

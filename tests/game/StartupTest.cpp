@@ -1,6 +1,7 @@
 #include "SceneFixture.h"
 #include "SmallCatalogues.h"
 
+#include "game/gamecenter/GameKit.h"
 #include "game/startup/HouseKeeperInit.h"
 #include "game/trophy/TrophyData.h"
 #include "game/upgrade/UpgradeData.h"
@@ -93,6 +94,24 @@ TEST_F(StartupTest, RefreshEveryThreeHundredSecondsOfRealTimeEvenWhilePausedAndO
     EXPECT_EQ(refreshes(), 2);
     engine().applicationPause(false);
     EXPECT_EQ(refreshes(), 3);
+}
+
+}  // namespace game_test
+
+namespace game_test {
+
+TEST_F(StartupTest, GameCenterSignInSyncsTheTrophiesOfTheStartupScene) {
+    useGameCenter();
+    store().setInt("trophy.IceFishing.unlocked", 1);
+    store().setInt("trophy.Loops.unlocked", 1);
+    enterScene("startup");
+    frames(1);
+    ASSERT_NE(game::GameKit::getInstance(), nullptr);
+    ASSERT_NE(game::GameKit::getInstance()->getTrophyData(), nullptr);
+    EXPECT_TRUE(HouseKeeperInit::theHouseKeeper()->sendMessage("gameCenterLoginOk", "EditorPlayer"));
+    EXPECT_EQ(gameCenterReports, std::vector<std::string>{"all:Loops,IceFishing"});
+    HouseKeeperInit::theHouseKeeper()->sendMessage("gameCenterLoginOk", "EditorPlayer");
+    EXPECT_EQ(gameCenterReports.size(), 1u);
 }
 
 }  // namespace game_test
