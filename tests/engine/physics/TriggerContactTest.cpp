@@ -1,0 +1,105 @@
+#include "PhysicsFixture.h"
+
+using namespace engine;
+using namespace physicstest;
+
+using Events = std::vector<std::string>;
+
+TEST_F(PhysicsTest, TriggerEnterAndExitReachBothObjectsForKinematicAndDynamicBodies) {
+    BoxCollider& zone = box("Zone", {0, 0, 0}, {2, 2, 2}, true);
+    auto* zoneLog = zone.sceneObject().addComponent<Recorder>();
+
+    // Moved by code, one unit per step, through the zone and out.
+    PhysicsBody& held = ball("Held", {-3, 0, 0});
+    held.setKinematic(true);
+    auto* heldLog = held.sceneObject().addComponent<Recorder>();
+    PhysicsBody& flying = ball("Flying", {-3, 0, 10});
+    auto* flyingLog = flying.sceneObject().addComponent<Recorder>();
+    BoxCollider& far = box("FarZone", {0, 0, 10}, {2, 2, 2}, true);
+    auto* farLog = far.sceneObject().addComponent<Recorder>();
+    flying.setVelocity({40, 0, 0});
+
+    for (int i = 1; i <= 6; ++i) {
+        held.transform().setPosition({-3.0f + i, 0, 0});
+        steps(1);
+    }
+    EXPECT_EQ(zoneLog->summary(), (Events{"enter Held", "exit Held"}));
+    EXPECT_EQ(heldLog->summary(), (Events{"enter Zone", "exit Zone"}));
+    // Radius 0.5 against faces at ±1: inside from x = -1 (the second move) to x = 1 (the fourth).
+    ASSERT_EQ(heldLog->events.size(), 2u);
+    EXPECT_EQ(heldLog->events[0].step, 2u);
+    EXPECT_EQ(heldLog->events[1].step, 5u);
+    EXPECT_NEAR(held.velocity().x, 1.0f / STEP, 1e-3f);
+
+    EXPECT_EQ(farLog->summary(), (Events{"enter Flying", "exit Flying"}));
+    EXPECT_EQ(flyingLog->summary(), (Events{"enter FarZone", "exit FarZone"}));
+    // A trigger volume stops nothing.
+    EXPECT_NEAR(flying.velocity().x, 40.0f, 1e-4f);
+}
+
+TEST_F(PhysicsTest, AFastBodyCrossingAThinTriggerBetweenStepsStillEntersAndLeavesIt) {
+    BoxCollider& pane = box("Pane", {0, 0, 0}, {0.2f, 10, 10}, true);
+    auto* paneLog = pane.sceneObject().addComponent<Recorder>();
+    PhysicsBody& disc = ball("Disc", {-2, 0, 0}, 0.3f);
+    disc.setVelocity({150, 0, 0});
+    steps(3);
+    EXPECT_EQ(paneLog->summary(), (Events{"enter Disc", "exit Disc"}));
+    EXPECT_GT(disc.transform().position().x, 5.0f);
+}
+
+TEST_F(PhysicsTest, StaticCollidersAndTriggersDoNotMeetEachOther) {
+    BoxCollider& zone = box("Zone", {0, 0, 0}, {4, 4, 4}, true);
+    auto* zoneLog = zone.sceneObject().addComponent<Recorder>();
+    box("Rock", {0, 0, 0}, {1, 1, 1});
+    steps(3);
+    EXPECT_TRUE(zoneLog->events.empty());
+}
+
+TEST_F(PhysicsTest, ASolidContactIsReportedOnceToBothSidesWithTheNormalFacingEach) {
+    BoxCollider& ground = box("Ground", {0, -0.5f, 0}, {20, 1, 20});
+    auto* groundLog = ground.sceneObject().addComponent<Recorder>();
+    PhysicsBody& ball1 = ball("Ball", {0, 2, 0}, 0.5f, true);
+    auto* ballLog = ball1.sceneObject().addComponent<Recorder>();
+    ball1.setVelocity({0, -10, 0});
+    steps(40);
+    ASSERT_EQ(ballLog->summary(), (Events{"contact Ground"}));
+    ASSERT_EQ(groundLog->summary(), (Events{"contact Ball"}));
+    const Collision& seenByBall = ballLog->events[0].collision;
+    EXPECT_NEAR(seenByBall.normal.y, 1.0f, 1e-3f);
+    EXPECT_NEAR(groundLog->events[0].collision.normal.y, -1.0f, 1e-3f);
+    EXPECT_NEAR(seenByBall.point.y, 0.0f, 0.05f);
+    EXPECT_LT(seenByBall.relativeVelocity.y, -5.0f);
+    EXPECT_EQ(seenByBall.otherCollider, &ground);
+    // It rests on the ground.
+    EXPECT_NEAR(ball1.transform().position().y, 0.5f, 0.05f);
+}
+
+TEST_F(PhysicsTest, CallbacksMayDisableColliders) {
+    // A pickup that switches itself off when entered: the step goes on, no exit follows.
+    class Pickup : public Component {
+    protected:
+        void onTriggerEnter(const TriggerEvent&) override { sceneObject().setActive(false); }
+    };
+    BoxCollider& star = box("Star", {0, 0, 0}, {2, 2, 2}, true);
+    star.sceneObject().addComponent<Pickup>();
+    BoxCollider& star2 = box("Star2", {0, 0, 0.5f}, {2, 2, 2}, true);
+    star2.sceneObject().addComponent<Pickup>();
+    PhysicsBody& disc = ball("Disc", {-3, 0, 0});
+    auto* discLog = disc.sceneObject().addComponent<Recorder>();
+    disc.setVelocity({20, 0, 0});
+    steps(20);
+    EXPECT_EQ(discLog->summary(), (Events{"enter Star", "enter Star2"}));
+    EXPECT_FALSE(star.sceneObject().activeSelf());
+}
+
+TEST_F(PhysicsTest, WithoutCollisionDetectionABodyPassesThroughWallsAndTriggers) {
+    box("Wall", {3, 0, 0}, {1, 10, 10});
+    BoxCollider& zone = box("Zone", {6, 0, 0}, {1, 10, 10}, true);
+    auto* zoneLog = zone.sceneObject().addComponent<Recorder>();
+    PhysicsBody& disc = ball("Disc", {0, 0, 0});
+    disc.setDetectCollisions(false);
+    disc.setVelocity({20, 0, 0});
+    steps(20);
+    EXPECT_NEAR(disc.transform().position().x, 10.0f, 1e-3f);
+    EXPECT_TRUE(zoneLog->events.empty());
+}
