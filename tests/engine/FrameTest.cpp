@@ -213,6 +213,15 @@ TEST(Destruction, IsDeferredToTheEndOfTheFrame) {
     EXPECT_EQ(killer.getComponent<Hooks>(), nullptr);
     engine.runFrame(0.01);
     EXPECT_EQ(killer.components().size(), 1u);
+
+    // A child, a component and then their parent, all in one frame.
+    SceneObject& a = engine.createObject("a");
+    SceneObject& b = engine.createObject("b", &a.transform());
+    b.addComponent<Hooks>()->destroy();
+    b.destroy();
+    a.destroy();
+    engine.runFrame(0.01);
+    EXPECT_EQ(engine.objectCount(), 1u);
 }
 
 // Active flags, messages and application events.
