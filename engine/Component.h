@@ -116,8 +116,10 @@ private:
     bool destroyed_ = false;
     // onEnable ran and onDisable has not yet.
     bool live_ = false;
-    // Position in the engine's component list.
+    // Position in the engine's component list and in its lists of frame, physics-step and
+    // late-frame hooks.
     std::size_t slot_ = 0;
+    std::size_t hookSlot_[3] = {0, 0, 0};
 };
 
 template <class T>

@@ -139,6 +139,7 @@ private:
     void deactivate(Component& component);
     void propagateActive(SceneObject& object, bool parentActive);
     void deliverTrigger(SceneObject& to, const TriggerEvent& event, bool enter);
+    void runHook(int list);
     void runStarts();
     void runFixedSteps();
     void removeDestroyed();
@@ -165,6 +166,9 @@ private:
     std::vector<std::unique_ptr<SceneObject>> objects_;
     // Every component in creation order; null entries are dropped when the frame ends.
     std::vector<Component*> components_;
+    // Components whose update, fixedUpdate and lateUpdate may be overridden; one found to use
+    // the base version leaves that list.
+    std::vector<Component*> hookLists_[3];
     std::vector<Component*> startQueue_;
     std::vector<SceneObject*> destroyQueue_;
     std::vector<Component*> componentDestroyQueue_;
