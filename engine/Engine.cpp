@@ -14,7 +14,11 @@
 namespace engine {
 
 namespace {
-Engine* currentEngine = nullptr;
+// Live engines, newest last.
+std::vector<Engine*>& liveEngines() {
+    static std::vector<Engine*> engines;
+    return engines;
+}
 constexpr double STEP_EPSILON = 1e-9;
 }  // namespace
 
@@ -24,25 +28,25 @@ Engine::Engine(EngineDef def)
       registry_(def.registry ? def.registry : &ComponentRegistry::global()),
       routines_(time_),
       loader_(std::make_unique<DataLoader>(dataFolder_, *registry_)) {
-    previous_ = currentEngine;
-    currentEngine = this;
+    liveEngines().push_back(this);
 }
 
 Engine::~Engine() {
     clear();
-    if (currentEngine == this) currentEngine = previous_;
+    auto& engines = liveEngines();
+    engines.erase(std::remove(engines.begin(), engines.end(), this), engines.end());
 }
 
 Engine& Engine::current() {
-    if (!currentEngine) {
+    if (liveEngines().empty()) {
         Log::error("No engine exists yet; making one without a data folder");
         static Engine fallback;
         return fallback;
     }
-    return *currentEngine;
+    return *liveEngines().back();
 }
 
-Engine* Engine::currentOrNull() { return currentEngine; }
+Engine* Engine::currentOrNull() { return liveEngines().empty() ? nullptr : liveEngines().back(); }
 
 void Engine::runFrame(double seconds) {
     time_.beginFrame(seconds);
@@ -80,6 +84,10 @@ void Engine::runHook(int list) {
             needsCompaction_ = true;
         }
     }
+}
+
+void Engine::runFrames(int count, double seconds) {
+    for (int i = 0; i < count; ++i) runFrame(seconds);
 }
 
 void Engine::runStarts() {

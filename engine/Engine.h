@@ -51,7 +51,7 @@ struct EngineDef {
 //   6. lateUpdate(), rendering, audio, then end-of-frame routines;
 //   7. objects and components destroyed during the frame are removed.
 //
-// The most recently made engine is current(): the game's static look-ups use it.
+// The most recently made engine still alive is current(): the game's static look-ups use it.
 class Engine {
 public:
     explicit Engine(EngineDef def = {});
@@ -63,6 +63,8 @@ public:
     static Engine* currentOrNull();
 
     void runFrame(double seconds);
+    // Runs count frames of the same length (headless runs, tests).
+    void runFrames(int count, double seconds);
 
     Time& time() { return time_; }
     const Time& time() const { return time_; }
@@ -179,7 +181,6 @@ private:
     std::string pendingSceneName_;
     std::string sceneName_;
     bool quitRequested_ = false;
-    Engine* previous_ = nullptr;
 };
 
 template <class T> T* Engine::findObjectOfType() const {

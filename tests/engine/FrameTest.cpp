@@ -337,3 +337,20 @@ TEST(PhysicsEvents, ReachEnabledComponentsOnBothSides) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Engines, CurrentIsTheNewestLiveOne) {
+    Engine* before = Engine::currentOrNull();
+    auto a = std::make_unique<Engine>();
+    auto b = std::make_unique<Engine>();
+    EXPECT_EQ(&Engine::current(), b.get());
+    a.reset();
+    EXPECT_EQ(&Engine::current(), b.get());
+    SceneObject& o = b->createObject("HouseKeeper");
+    EXPECT_EQ(SceneObject::find("HouseKeeper"), &o);
+    b.reset();
+    EXPECT_EQ(Engine::currentOrNull(), before);
+}
+
+}  // namespace
