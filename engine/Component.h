@@ -89,6 +89,9 @@ protected:
     virtual void onTriggerEnter(const TriggerEvent& event);
     virtual void onTriggerExit(const TriggerEvent& event);
     virtual void onCollisionEnter(const Collision& collision);
+    // After a scene load has made all its objects and run their creation hooks, before the first
+    // frame; every active, enabled component hears it, persistent ones too.
+    virtual void onSceneLoaded();
     virtual void onApplicationPause(bool paused);
     virtual void onApplicationFocus(bool focused);
     virtual void onApplicationQuit();

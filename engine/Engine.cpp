@@ -412,6 +412,10 @@ void Engine::finishSceneLoad() {
     SceneBuilder builder(*this, *loader_);
     builder.buildAll(scene->objects, *scene->file);
     builder.finish();
+    std::vector<Component*> snapshot = components_;
+    for (Component* c : snapshot) {
+        if (c && c->live_ && !c->destroyed_) c->onSceneLoaded();
+    }
 }
 
 std::size_t Engine::unloadUnusedAssets() { return resources_.unloadUnused() + loader_->unloadUnused(); }

@@ -43,7 +43,8 @@ struct EngineDef {
 //
 // runFrame(seconds) runs one frame in this order:
 //   1. input poll;
-//   2. a pending scene load finishes (old non-persistent objects destroyed, new ones created);
+//   2. a pending scene load finishes (old non-persistent objects destroyed, new ones created,
+//      then onSceneLoaded() for every active component);
 //   3. start() of components that have not had it;
 //   4. physics steps: game time advances by frame time × time scale and as many fixed steps as
 //      fit run now (none at time scale 0); each step runs fixedUpdate() then the backend step;

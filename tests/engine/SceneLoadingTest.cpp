@@ -293,7 +293,8 @@ TEST_F(SceneLoading, PersistentObjectsSurviveASceneLoad) {
     EXPECT_TRUE(engine.find("TwoThing"));
     EXPECT_EQ(engine.find("HouseKeeper"), &keeper);
     EXPECT_TRUE(engine.find("KeeperChild"));
-    EXPECT_EQ(Recorder::journal().back(), "one.destroy");
+    EXPECT_EQ(Recorder::journal(), (std::vector<std::string>{"one.awake", "one.enable", "one.loaded", "one.start",
+                                                              "one.update", "one.late", "one.disable", "one.destroy"}));
 }
 
 }  // namespace
