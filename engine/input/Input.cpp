@@ -1,5 +1,7 @@
 #include "engine/input/Input.h"
 
+#include "engine/render/Screen.h"
+
 #include <boost/describe/enumerators.hpp>
 #include <boost/mp11/algorithm.hpp>
 
@@ -11,7 +13,7 @@ namespace {
 Input* currentInput = nullptr;
 }
 
-Input::Input(glm::ivec2 screenSize) : screen_(screenSize) {
+Input::Input() {
     previous_ = currentInput;
     currentInput = this;
 }
@@ -21,6 +23,10 @@ Input::~Input() {
 }
 
 Input* Input::current() { return currentInput; }
+
+int Input::screenWidth() const { return Screen::width(); }
+int Input::screenHeight() const { return Screen::height(); }
+glm::ivec2 Input::screenSize() const { return {Screen::width(), Screen::height()}; }
 
 const Touch* Input::touchOfFinger(int fingerId) const {
     for (const Touch& t : touches_) {
@@ -37,7 +43,7 @@ bool Input::apply(const InputChange& change) {
     case Kind::Orientation: orientation_ = change.orientation; return true;
     case Kind::ScreenSize:
         if (change.screenSize.x <= 0 || change.screenSize.y <= 0) return false;
-        screen_ = change.screenSize;
+        Screen::setSize(change.screenSize.x, change.screenSize.y);
         return true;
     case Kind::FingerDown:
     case Kind::FingerMove:

@@ -16,7 +16,8 @@ namespace engine {
 
 // The player's input as the game reads it in one frame: touches (in the order the fingers went
 // down), device acceleration (tilt; (0, 0, -1) lying flat), device orientation, whether the back
-// key was pressed in this frame, and the screen size.
+// key was pressed in this frame, and the screen size (the engine's Screen: a screen-size change
+// handed in here resizes it).
 //
 // Sources (a window's events, a script) hand in changes as they happen with apply(); the input
 // backend calls beginFrame() once at the start of each frame, which turns them into the frame's
@@ -28,8 +29,10 @@ class Input {
 public:
     static constexpr int MAX_FINGERS = 10;
     static constexpr glm::vec3 RESTING_ACCELERATION{0.0f, 0.0f, -1.0f};
+    // The game is played in landscape.
+    static constexpr DeviceOrientation START_ORIENTATION = DeviceOrientation::LandscapeLeft;
 
-    explicit Input(glm::ivec2 screenSize = {1136, 640});
+    Input();
     ~Input();
     Input(const Input&) = delete;
     Input& operator=(const Input&) = delete;
@@ -44,9 +47,9 @@ public:
     const glm::vec3& acceleration() const { return acceleration_; }
     DeviceOrientation deviceOrientation() const { return orientation_; }
     bool backKeyPressed() const { return backKeyPressed_; }
-    int screenWidth() const { return screen_.x; }
-    int screenHeight() const { return screen_.y; }
-    glm::ivec2 screenSize() const { return screen_; }
+    int screenWidth() const;
+    int screenHeight() const;
+    glm::ivec2 screenSize() const;
 
     // False (nothing changed) for a finger outside 0..MAX_FINGERS-1, a finger put down while it is
     // down, or one moved or lifted while it is not.
@@ -66,8 +69,7 @@ private:
     std::vector<int> order_;  // fingers touching, in the order they went down
     std::vector<Touch> touches_;
     glm::vec3 acceleration_ = RESTING_ACCELERATION;
-    DeviceOrientation orientation_ = DeviceOrientation::LandscapeLeft;
-    glm::ivec2 screen_;
+    DeviceOrientation orientation_ = START_ORIENTATION;
     int backPresses_ = 0;
     bool backKeyPressed_ = false;
     Input* previous_ = nullptr;

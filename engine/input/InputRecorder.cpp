@@ -14,12 +14,11 @@ void InputRecorder::capture(std::uint64_t frame, const Input& input) {
     };
     if (!started_) {
         // What a fresh Input starts with needs no event.
-        const Input fresh(input.screenSize());
         started_ = true;
         timeline_.screen = input.screenSize();
         screen_ = input.screenSize();
-        acceleration_ = fresh.acceleration();
-        orientation_ = fresh.deviceOrientation();
+        acceleration_ = Input::RESTING_ACCELERATION;
+        orientation_ = Input::START_ORIENTATION;
     }
     if (input.screenSize() != screen_) {
         screen_ = input.screenSize();

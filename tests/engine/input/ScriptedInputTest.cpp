@@ -3,6 +3,7 @@
 #include "engine/input/Input.h"
 #include "engine/input/RecordingInput.h"
 #include "engine/input/ScriptedInput.h"
+#include "engine/render/Screen.h"
 
 #include <gtest/gtest.h>
 
@@ -34,7 +35,13 @@ std::string describe(const Input& input) {
     return s.str();
 }
 
+// Scripts may resize the process's screen; each run puts it back.
+struct ScreenGuard {
+    ~ScreenGuard() { Screen::setSize(Screen::DEFAULT_WIDTH, Screen::DEFAULT_HEIGHT); }
+};
+
 std::vector<std::string> play(const InputTimeline& timeline, int frames, InputTimeline* recorded = nullptr) {
+    ScreenGuard guard;
     Engine engine;
     Input input;
     ScriptedInput scripted(engine, input, timeline);
