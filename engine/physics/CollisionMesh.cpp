@@ -1,6 +1,10 @@
 #include "engine/physics/CollisionMesh.h"
 
+#include "engine/render/Mesh.h"
+
 #include <btBulletDynamicsCommon.h>
+
+#include <map>
 
 namespace engine {
 
@@ -37,6 +41,30 @@ std::shared_ptr<const CollisionMesh> CollisionMesh::create(std::vector<glm::vec3
     mesh->arrays_->addIndexedMesh(part, PHY_INTEGER);
     mesh->shape_ = std::make_unique<btBvhTriangleMeshShape>(mesh->arrays_.get(), true, true);
     return mesh;
+}
+
+std::shared_ptr<const CollisionMesh> CollisionMesh::fromMesh(const std::shared_ptr<const Mesh>& mesh,
+                                                             std::string* error) {
+    if (!mesh) {
+        if (error) *error = "no mesh";
+        return nullptr;
+    }
+    struct Cached {
+        std::weak_ptr<const Mesh> mesh;
+        std::uint64_t revision = 0;
+        std::weak_ptr<const CollisionMesh> built;
+    };
+    static std::map<const Mesh*, Cached> cache;
+    for (auto it = cache.begin(); it != cache.end();) {
+        it = (it->second.mesh.expired() || it->second.built.expired()) ? cache.erase(it) : std::next(it);
+    }
+    auto found = cache.find(mesh.get());
+    if (found != cache.end() && found->second.revision == mesh->revision()) {
+        if (auto built = found->second.built.lock()) return built;
+    }
+    auto built = create(mesh->vertices(), mesh->triangles(), error);
+    if (built) cache[mesh.get()] = Cached{mesh, mesh->revision(), built};
+    return built;
 }
 
 }  // namespace engine

@@ -13,6 +13,8 @@ class btTriangleIndexVertexArray;
 
 namespace engine {
 
+class Mesh;
+
 // Triangles for a MeshCollider, with the search tree Bullet builds over them. Built once and
 // shared: every collider using it (at any scale) reuses the tree.
 class CollisionMesh {
@@ -22,6 +24,9 @@ public:
     static std::shared_ptr<const CollisionMesh> create(std::vector<glm::vec3> vertices,
                                                        std::vector<std::uint32_t> triangles,
                                                        std::string* error = nullptr);
+    // The triangles of a render mesh, built once per mesh and revision and shared while in use.
+    static std::shared_ptr<const CollisionMesh> fromMesh(const std::shared_ptr<const Mesh>& mesh,
+                                                         std::string* error = nullptr);
     ~CollisionMesh();
     CollisionMesh(const CollisionMesh&) = delete;
     CollisionMesh& operator=(const CollisionMesh&) = delete;

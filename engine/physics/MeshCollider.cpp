@@ -1,6 +1,8 @@
 #include "engine/physics/MeshCollider.h"
 
 #include "engine/Log.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/MeshFilter.h"
 
 #include <btBulletDynamicsCommon.h>
 
@@ -24,6 +26,22 @@ bool MeshCollider::setTriangles(std::vector<glm::vec3> vertices, std::vector<std
     return true;
 }
 
+bool MeshCollider::setMesh(const std::shared_ptr<const Mesh>& mesh) {
+    std::string error;
+    auto built = CollisionMesh::fromMesh(mesh, &error);
+    if (!built) {
+        Log::error("MeshCollider: mesh '" + (mesh ? mesh->name() : std::string()) + "': " + error);
+        return false;
+    }
+    setMesh(std::move(built));
+    return true;
+}
+
+void MeshCollider::awake() {
+    if (mesh_) return;
+    if (auto* filter = getComponent<MeshFilter>(); filter && filter->sharedMesh()) setMesh(std::shared_ptr<const Mesh>(filter->sharedMesh()));
+}
+
 btCollisionShape* MeshCollider::createShape(const glm::vec3& scale) const {
     if (!mesh_) return nullptr;
     const btVector3 s(scale.x, scale.y, scale.z);
@@ -32,6 +50,13 @@ btCollisionShape* MeshCollider::createShape(const glm::vec3& scale) const {
 
 void MeshCollider::registerFields(FieldList<MeshCollider>& fields) {
     registerBaseFields(fields);
+    fields.setter<MeshAsset>("mesh", [](MeshCollider& c, const MeshAsset& mesh) {
+        if (mesh.shared()) {
+            c.setMesh(std::shared_ptr<const Mesh>(mesh.shared()));
+        } else if (!mesh.empty()) {
+            Log::error("MeshCollider: mesh '" + mesh.path() + "' could not be loaded");
+        }
+    });
     // Small meshes may be written into a scene as a flat vertex list and a triangle index list.
     fields.setter<std::vector<glm::vec3>>("vertices", [](MeshCollider& c, const std::vector<glm::vec3>& v) {
         c.pendingVertices_ = v;

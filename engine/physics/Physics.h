@@ -2,6 +2,7 @@
 
 #include "engine/physics/LayerMask.h"
 #include "engine/physics/RaycastHit.h"
+#include "engine/render/Ray.h"
 
 #include <glm/vec3.hpp>
 
@@ -16,6 +17,11 @@ struct Physics {
                         float maxDistance = std::numeric_limits<float>::infinity(), LayerMask layerMask = ALL_LAYERS);
     static bool raycast(const glm::vec3& origin, const glm::vec3& direction,
                         float maxDistance = std::numeric_limits<float>::infinity(), LayerMask layerMask = ALL_LAYERS);
+    // A camera's pick ray, for example.
+    static bool raycast(const Ray& ray, RaycastHit& hit, float maxDistance = std::numeric_limits<float>::infinity(),
+                        LayerMask layerMask = ALL_LAYERS) {
+        return raycast(ray.origin, ray.direction, hit, maxDistance, layerMask);
+    }
 };
 
 }  // namespace engine

@@ -141,6 +141,21 @@ struct PhysicsWorld::Impl {
         bool dirty = true;
     };
     std::map<std::uint64_t, Entry> entries;  // by object id: a stable, creation-ordered walk
+    // The same walk, flat, and the entries with a body; remade when entries come or go.
+    std::vector<std::pair<std::uint64_t, Entry*>> walk;
+    std::vector<Entry*> bodyWalk;
+    bool walkStale = true;
+
+    void refreshWalk() {
+        if (!walkStale) return;
+        walkStale = false;
+        walk.clear();
+        bodyWalk.clear();
+        for (auto& [id, entry] : entries) {
+            walk.emplace_back(id, &entry);
+            if (entry.body) bodyWalk.push_back(&entry);
+        }
+    }
     std::unordered_map<const Collider*, std::uint64_t> serials;
     std::unordered_map<std::uint64_t, Collider*> colliderBySerial;
     std::vector<std::uint64_t> dirtyObjects;
@@ -158,7 +173,10 @@ struct PhysicsWorld::Impl {
         for (auto& [id, entry] : entries) destroyProxies(entry);
     }
 
-    Entry& entryFor(SceneObject& object) { return entries[object.id()]; }
+    Entry& entryFor(SceneObject& object) {
+        walkStale = true;
+        return entries[object.id()];
+    }
 
     void markDirty(SceneObject& object) {
         Entry& entry = entryFor(object);
@@ -191,6 +209,7 @@ struct PhysicsWorld::Impl {
             rebuild(it->second);
             if (!it->second.body && it->second.colliders.empty()) entries.erase(it);
         }
+        walkStale = true;
     }
 
     void makeShape(Proxy& proxy, const glm::vec3& scale) {
@@ -319,7 +338,8 @@ struct PhysicsWorld::Impl {
             o.setUserPointer(proxy.get());
             o.setFriction(c->friction());
             o.setRestitution(c->bounciness());
-            o.setActivationState(DISABLE_DEACTIVATION);
+            // Static ones sleep so that Bullet leaves their bounds alone; a move refreshes them.
+            o.setActivationState(proxy->follower ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
             int flags = proxy->follower ? btCollisionObject::CF_KINEMATIC_OBJECT : btCollisionObject::CF_STATIC_OBJECT;
             if (c->isTrigger()) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
             o.setCollisionFlags(flags);
@@ -333,7 +353,9 @@ struct PhysicsWorld::Impl {
     // also learn their velocity from the movement since the previous step.
     void syncFromScene(float stepSeconds) {
         bool rebuilt = false;
-        for (auto& [id, entry] : entries) {
+        refreshWalk();
+        for (auto& [id, entryPointer] : walk) {
+            Entry& entry = *entryPointer;
             if (entry.proxies.empty()) continue;
             const Transform& t = entry.proxies.front()->sceneObject().transform();
             const glm::mat4& m = t.localToWorldMatrix();
@@ -471,7 +493,8 @@ struct PhysicsWorld::Impl {
 
     // A fast body can cross a thin trigger volume between two steps; its sweep finds those.
     void collectSwept(std::set<PairKey>& triggers, std::set<PairKey>& crossed) {
-        for (auto& [id, entry] : entries) {
+        for (Entry* entryPointer : bodyWalk) {
+            Entry& entry = *entryPointer;
             if (entry.proxies.empty()) continue;
             const Proxy& p = *entry.proxies.front();
             if (!p.rigid || !p.collider || p.sweepRadius <= 0.0f || !entry.body->detectCollisions()) continue;
@@ -548,8 +571,9 @@ struct PhysicsWorld::Impl {
     void step(float dt) {
         flush();
         syncFromScene(dt);
-        for (auto& [id, entry] : entries) {
-            for (auto& proxy : entry.proxies) {
+        refreshWalk();
+        for (Entry* entry : bodyWalk) {
+            for (auto& proxy : entry->proxies) {
                 proxy->velocityBeforeStep = proxy->body ? proxy->body->velocity() : glm::vec3(0.0f);
                 proxy->poseBeforeStep = proxy->object->getWorldTransform();
                 if (proxy->rigid && proxy->dynamicBody()) integrate(*proxy, dt);
@@ -557,8 +581,8 @@ struct PhysicsWorld::Impl {
         }
         world.stepSimulation(dt, 0, dt);
         ++steps;
-        for (auto& [id, entry] : entries) {
-            if (!entry.proxies.empty()) writeBack(entry);
+        for (Entry* entry : bodyWalk) {
+            if (!entry->proxies.empty()) writeBack(*entry);
         }
         std::set<PairKey> triggers;
         std::set<PairKey> crossed;
@@ -669,6 +693,7 @@ void PhysicsWorld::add(Collider& collider) {
 void PhysicsWorld::remove(Collider& collider) {
     if (collider.world_ != this) return;
     collider.world_ = nullptr;
+    impl_->walkStale = true;
     auto it = impl_->serials.find(&collider);
     if (it != impl_->serials.end()) {
         impl_->forgetPairs(it->second);
@@ -699,6 +724,7 @@ void PhysicsWorld::add(PhysicsBody& body) {
 void PhysicsWorld::remove(PhysicsBody& body) {
     if (body.world_ != this) return;
     body.world_ = nullptr;
+    impl_->walkStale = true;
     auto entryIt = impl_->entries.find(body.sceneObject().id());
     if (entryIt == impl_->entries.end() || entryIt->second.body != &body) return;
     entryIt->second.body = nullptr;

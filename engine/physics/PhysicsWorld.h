@@ -3,6 +3,7 @@
 #include "engine/PhysicsBackend.h"
 #include "engine/physics/LayerMask.h"
 #include "engine/physics/RaycastHit.h"
+#include "engine/render/Ray.h"
 
 #include <glm/vec3.hpp>
 
@@ -48,6 +49,10 @@ public:
     std::optional<RaycastHit> raycast(const glm::vec3& origin, const glm::vec3& direction,
                                       float maxDistance = std::numeric_limits<float>::infinity(),
                                       LayerMask layerMask = ALL_LAYERS, bool hitTriggers = true);
+    std::optional<RaycastHit> raycast(const Ray& ray, float maxDistance = std::numeric_limits<float>::infinity(),
+                                      LayerMask layerMask = ALL_LAYERS, bool hitTriggers = true) {
+        return raycast(ray.origin, ray.direction, maxDistance, layerMask, hitTriggers);
+    }
 
     glm::vec3 gravity() const;
     void setGravity(const glm::vec3& gravity);

@@ -27,6 +27,19 @@ namespace engine {
 // order, then the GUI from the bottom layer up. A drawing backend walks it; the null backend
 // keeps it so tests can ask what is on screen.
 
+// A 3D text laid out in local units (pixels × unitsPerPixel), anchor at the object's origin.
+struct TextLayout3D {
+    std::string text;
+    Font font;
+    int fontSize = 0;
+    FontStyle fontStyle = FontStyle::Normal;
+    TextAlignment alignment = TextAlignment::Left;
+    float unitsPerPixel = 0.0f;
+    ScreenRect localRect;
+    TextMetrics metrics;
+    glm::vec4 color{1.0f};
+};
+
 struct SceneDraw {
     enum class Kind { Mesh, Text3D };
     Kind kind = Kind::Mesh;
@@ -37,18 +50,8 @@ struct SceneDraw {
     glm::mat4 model{1.0f};
     Bounds worldBounds;
     std::shared_ptr<Material> material;  // null: the backend's default material
-    // Kind::Mesh
-    std::shared_ptr<Mesh> mesh;
-    // Kind::Text3D: the text laid out in local units (pixels × unitsPerPixel)
-    std::string text;
-    Font font;
-    int fontSize = 0;
-    FontStyle fontStyle = FontStyle::Normal;
-    TextAlignment alignment = TextAlignment::Left;
-    float unitsPerPixel = 0.0f;
-    ScreenRect localRect;
-    TextMetrics metrics;
-    glm::vec4 color{1.0f};
+    std::shared_ptr<Mesh> mesh;                // Kind::Mesh
+    std::shared_ptr<const TextLayout3D> text;  // Kind::Text3D
 };
 
 struct CameraPass {

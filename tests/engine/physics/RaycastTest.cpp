@@ -1,6 +1,8 @@
 #include "PhysicsFixture.h"
 
 #include "engine/physics/Physics.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/MeshFilter.h"
 
 using namespace engine;
 using namespace physicstest;
@@ -113,4 +115,27 @@ TEST_F(PhysicsTest, CapsulesAndOffsetCentresHaveTheirSize) {
     hit = world.raycast({10, 1, 0}, {-1, 0, 0});
     ASSERT_TRUE(hit);
     EXPECT_NEAR(hit->point.x, 2.0f, 1e-3f);
+}
+
+TEST_F(PhysicsTest, MeshCollidersTakeTheRenderMeshAndShareItsTriangles) {
+    auto mesh = std::make_shared<Mesh>("Ground");
+    mesh->setVertices({{-10, 0, -10}, {10, 0, -10}, {-10, 0, 10}, {10, 0, 10}});
+    ASSERT_TRUE(mesh->setTriangles({0, 2, 1, 1, 2, 3}));
+    SceneObject& a = object("A", {0, 0, 0});
+    a.addComponent<MeshFilter>()->setMesh(mesh);
+    auto* first = a.addComponent<MeshCollider>();
+    SceneObject& b = object("B", {0, -5, 0});
+    auto* second = b.addComponent<MeshCollider>();
+    ASSERT_TRUE(second->setMesh(std::shared_ptr<const Mesh>(mesh)));
+    ASSERT_TRUE(first->mesh());
+    EXPECT_EQ(first->mesh(), second->mesh());
+    auto hit = world.raycast(Ray{{3, 10, 3}, {0, -1, 0}});
+    ASSERT_TRUE(hit);
+    EXPECT_EQ(hit->collider, first);
+    EXPECT_NEAR(hit->distance, 10.0f, 1e-3f);
+
+    // A changed mesh is built anew.
+    mesh->setVertices({{-10, 1, -10}, {10, 1, -10}, {-10, 1, 10}, {10, 1, 10}});
+    ASSERT_TRUE(second->setMesh(std::shared_ptr<const Mesh>(mesh)));
+    EXPECT_NE(first->mesh(), second->mesh());
 }

@@ -162,7 +162,9 @@ TEST_F(NullRendererTest, CamerasByDepthSeeTheirLayersOpaqueFirstThenTransparentB
     // A 3D text is laid out in local units: pixels × character size × 0.1.
     const SceneDraw& goal = frame.cameras[0].draws[4];
     EXPECT_EQ(goal.kind, SceneDraw::Kind::Text3D);
-    EXPECT_FLOAT_EQ(goal.localRect.width, goal.metrics.width * 0.1f);
+    ASSERT_NE(goal.text, nullptr);
+    EXPECT_EQ(goal.text->text, "GOAL");
+    EXPECT_FLOAT_EQ(goal.text->localRect.width, goal.text->metrics.width * 0.1f);
 
     // Moving the glass panes behind one another swaps their order.
     engine_.find("NearGlass")->transform().setPosition({0, 0, 40});
