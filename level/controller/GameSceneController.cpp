@@ -309,6 +309,8 @@ void GameSceneController::startAttempt() {
 
 void GameSceneController::placeRandomCoins() {
     std::vector<StarScript*> stars = currentLevelRootObject->getComponentsInChildren<StarScript>(true);
+    // The designer's coins are not the upgrade's to take back or to count.
+    std::erase_if(stars, [](StarScript* star) { return star->fixedCoin; });
     if (stars.empty()) return;
     int n = 0;
     for (StarScript* star : stars) {

@@ -12,7 +12,7 @@
 
 namespace level {
 
-void StarScript::registerFields(engine::FieldList<StarScript>& f) { f.field("starModel", &StarScript::starModel); }
+void StarScript::registerFields(engine::FieldList<StarScript>& f) { f.field("starModel", &StarScript::starModel).field("fixedCoin", &StarScript::fixedCoin); }
 
 void StarScript::init() {
     hit = false;
@@ -38,6 +38,7 @@ void StarScript::init() {
         initialMaterial = renderer->sharedMaterial();
     }
     hasSetInitialTransform = true;
+    if (fixedCoin && gameSceneCont) setToCoin(gameSceneCont->coinMesh.shared(), gameSceneCont->coinMaterial.shared());
     // Once per scene, so retries do not widen the reach again.
     if (auto* sphere = getComponent<engine::SphereCollider>(); sphere && gameSceneCont) {
         sphere->setRadius(sphere->radius() * gameSceneCont->getStarMagnetColliderSizeMultiplier());

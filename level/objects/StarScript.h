@@ -29,6 +29,9 @@ public:
     static constexpr float STAR_ROTATION_SPEED_Z = 200.0f;
 
     engine::Transform* starModel = nullptr;
+    // A coin placed by the level's designer: shown as a coin from the start, whatever the
+    // random spawn does with the other stars.
+    bool fixedCoin = false;
 
     static void registerFields(engine::FieldList<StarScript>& f);
 

@@ -8,7 +8,7 @@
 #include "level/objects/TunnelEntry.h"
 #include "level/objects/TunnelTargetPath.h"
 #include "level/objects/WaterRingsBehaviour.h"
-#include "level/volisk/PlayerInput.h"
+#include "level/input/PlayerInput.h"
 
 #include "game/GameController.h"
 #include "menu/gui/Globals.h"

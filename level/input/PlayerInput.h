@@ -4,7 +4,6 @@
 
 #include <glm/vec3.hpp>
 
-#include <functional>
 #include <span>
 
 namespace level {
@@ -13,14 +12,10 @@ namespace level {
 // the tap steering zones) and the device's acceleration (for tilt steering).
 class PlayerInput {
 public:
-    using AccelerationSource = std::function<glm::vec3()>;
-
     // The installed GUI input's touches; none without one.
     static std::span<const gui::PlatformTouch> touches();
-    // (0, 0, -1), lying flat, without a source.
+    // The engine's input's acceleration; (0, 0, -1), lying flat, without one.
     static glm::vec3 acceleration();
-    // Empty restores lying flat.
-    static void setAccelerationSource(AccelerationSource source);
 };
 
 }  // namespace level
