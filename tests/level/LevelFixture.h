@@ -15,6 +15,8 @@
 #include "engine/LogCapture.h"
 #include "engine/SettingsStore.h"
 #include "engine/input/Input.h"
+#include "engine/input/InputTimeline.h"
+#include "engine/input/ScriptedInput.h"
 #include "engine/physics/PhysicsBody.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/render/Camera.h"
@@ -24,6 +26,8 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <system_error>
@@ -59,8 +63,25 @@ protected:
         engine::Screen::setSize(SCREEN_WIDTH, SCREEN_HEIGHT);
         gui::Globals::screenType = gui::ScreenType::_Uninitialized;
         level::LevelLauncher::registerComponents(registry);
+        startEngine(TARNWICK_DATA_DIR);
+    }
+
+    void TearDown() override {
+        stopEngine();
+        game::GameController::destroyInstance();
+        engine::SettingsStore::setCurrent(nullptr);
+        engine::Screen::setSize(engine::Screen::DEFAULT_WIDTH, engine::Screen::DEFAULT_HEIGHT);
+        gui::Globals::screenType = gui::ScreenType::_Uninitialized;
+        std::error_code ec;
+        std::filesystem::remove_all(folder_, ec);
+    }
+
+    // A fresh engine on a data folder, with its physics world and input; the settings and the
+    // game run stay.
+    void startEngine(const std::filesystem::path& dataFolder) {
+        stopEngine();
         engine::EngineDef def;
-        def.dataFolder = TARNWICK_DATA_DIR;
+        def.dataFolder = dataFolder;
         def.seed = 7;
         def.registry = &registry;
         engine_ = std::make_unique<engine::Engine>(def);
@@ -72,20 +93,30 @@ protected:
         gui::GuiInput::install(bridge_.get());
     }
 
-    void TearDown() override {
+    void stopEngine() {
+        if (!engine_) return;
         gui::GuiInput::install(nullptr);
+        engine_->setInputBackend(nullptr);
         engine_->clear();
         world_.reset();
         engine_.reset();
         bridge_.reset();
+        scripted_.reset();
         direct_.reset();
         input_.reset();
-        game::GameController::destroyInstance();
-        engine::SettingsStore::setCurrent(nullptr);
-        engine::Screen::setSize(engine::Screen::DEFAULT_WIDTH, engine::Screen::DEFAULT_HEIGHT);
-        gui::Globals::screenType = gui::ScreenType::_Uninitialized;
-        std::error_code ec;
-        std::filesystem::remove_all(folder_, ec);
+    }
+
+    // A copy of the shipped data folder to change scenes in; the scene given is replaced.
+    std::filesystem::path copyOfData(const std::string& scene = {}, const std::string& sceneText = {}) {
+        std::filesystem::path copy = folder_ / ("data" + std::to_string(++copies_));
+        std::filesystem::copy(TARNWICK_DATA_DIR, copy, std::filesystem::copy_options::recursive);
+        if (!scene.empty()) std::ofstream(copy / "scenes" / (scene + ".json")) << sceneText;
+        return copy;
+    }
+
+    static std::string courseText() {
+        std::ifstream in(std::string(TARNWICK_DATA_DIR) + "/scenes/testcourse.json");
+        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     }
 
     void openStore() { engine::SettingsStore::setCurrent(engine::SettingsStore::open((folder_ / "settings.db").string())); }
@@ -107,8 +138,8 @@ protected:
     }
 
     // Opens the test course directly and runs its first frames: the disc waits at the spawn point.
-    void openCourse() {
-        ASSERT_TRUE(level::LevelLauncher::startScene(*engine_, level::LevelLauncher::TEST_COURSE_SCENE));
+    void openCourse(const std::string& scene = level::LevelLauncher::TEST_COURSE_SCENE) {
+        ASSERT_TRUE(level::LevelLauncher::startScene(*engine_, scene));
         frames(2);
         ASSERT_NE(controller(), nullptr);
         ASSERT_NE(disc(), nullptr);
@@ -147,6 +178,15 @@ protected:
 
     void throwDisc() { flick({0.0f, 120.0f}); }
 
+    // Plays an input script from the data folder instead of the test's own input.
+    void useScript(const std::string& relativePath) {
+        engine::DataError error;
+        auto timeline = engine::InputTimeline::load(std::string(TARNWICK_DATA_DIR) + "/" + relativePath, error);
+        ASSERT_TRUE(timeline.has_value()) << error.message();
+        scripted_ = std::make_unique<engine::ScriptedInput>(*engine_, *input_, std::move(*timeline));
+        engine_->setInputBackend(scripted_.get());
+    }
+
     // Holds a finger in the left (side < 0) or right steering zone for a number of frames.
     void steer(int side, int holdFrames, int finger = 1) {
         glm::vec2 at(side < 0 ? SCREEN_WIDTH * 0.1f : SCREEN_WIDTH * 0.9f, SCREEN_HEIGHT * 0.5f);
@@ -170,10 +210,12 @@ protected:
 
 private:
     std::filesystem::path folder_;
+    int copies_ = 0;
     std::unique_ptr<engine::Engine> engine_;
     std::unique_ptr<engine::PhysicsWorld> world_;
     std::unique_ptr<engine::Input> input_;
     std::unique_ptr<DirectInput> direct_;
+    std::unique_ptr<engine::ScriptedInput> scripted_;
     std::unique_ptr<level::InputBridge> bridge_;
 };
 
