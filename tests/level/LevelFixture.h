@@ -130,6 +130,7 @@ protected:
 
     engine::Engine& engine() { return *engine_; }
     engine::Input& input() { return *input_; }
+    engine::PhysicsWorld& physics() { return *world_; }
     engine::SettingsStore& store() { return engine::SettingsStore::current(); }
     game::GameController& gc() { return game::GameController::getInstance(); }
 
@@ -194,6 +195,12 @@ protected:
         frames(holdFrames);
         input_->apply(engine::InputChange::fingerUp(finger, at));
         frames(1);
+    }
+
+    // Runs frames until `count` more physics steps have run.
+    void steps(int count) {
+        const std::uint64_t target = world_->stepCount() + static_cast<std::uint64_t>(count);
+        while (world_->stepCount() < target) frames(1);
     }
 
     // Runs frames until the disc has left the flying states (or the frames run out).
