@@ -44,6 +44,22 @@ private:
     engine::Input& input_;
 };
 
+// Keeps what the level controller shows.
+class RecordingScreens : public level::LevelScreens {
+public:
+    std::vector<bool> levelStarts;  // throwTextOnly of each start banner
+    std::vector<level::LevelResult> results;
+    std::vector<game::TrophyReferenceId> popups;
+    int starCount = 0;
+    bool pauseButtonActive = false;
+
+    void showLevelStart(bool throwTextOnly) override { levelStarts.push_back(throwTextOnly); }
+    void setPauseButtonActive(bool active) override { pauseButtonActive = active; }
+    void showTrophyPopup(game::TrophyReferenceId trophy) override { popups.push_back(trophy); }
+    void setStarCount(int stars) override { starCount = stars; }
+    void showLevelComplete(const level::LevelResult& result) override { results.push_back(result); }
+};
+
 // A headless engine with physics on the shipped data folder, every component a level uses, a
 // real settings file in a fresh temporary folder and input the test applies frame by frame (at
 // a fixed 1/60 s frame time and a fixed seed).
@@ -144,6 +160,7 @@ protected:
         frames(2);
         ASSERT_NE(controller(), nullptr);
         ASSERT_NE(disc(), nullptr);
+        controller()->setScreens(&screens);
     }
 
     level::GameSceneController* controller() {
@@ -214,6 +231,7 @@ protected:
 
     engine::ComponentRegistry registry;
     engine::LogCapture log;
+    RecordingScreens screens;
 
 private:
     std::filesystem::path folder_;
