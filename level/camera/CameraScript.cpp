@@ -25,6 +25,11 @@ void CameraScript::awake() {
     }
 }
 
+void CameraScript::start() {
+    // A camera no level controller has set up says why it will not move.
+    if (!voliskScript) GameSceneController::findController();
+}
+
 void CameraScript::init() {
     voliskScript = nullptr;
     if (GameSceneController* controller = GameSceneController::findController()) voliskScript = controller->getVolisk();

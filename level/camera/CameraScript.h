@@ -41,6 +41,7 @@ public:
 
 protected:
     void awake() override;
+    void start() override;
     void fixedUpdate() override;
 
 private:

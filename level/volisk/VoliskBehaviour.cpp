@@ -56,6 +56,8 @@ void VoliskBehaviour::start() {
         glm::vec3 angles = transform().eulerAngles();
         angles.y = flight::yawOf(spawnpoint->transform().rotation());
         transform().setEulerAngles(angles);
+    } else {
+        engine::Log::error("No 'Spawnpoint' object found in scene");
     }
     dropShadow = engine().find("dropShadow");
 }
