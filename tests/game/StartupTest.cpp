@@ -3,6 +3,7 @@
 
 #include "game/gamecenter/GameKit.h"
 #include "game/startup/HouseKeeperInit.h"
+#include "game/startup/LevelRootObjects.h"
 #include "game/trophy/TrophyData.h"
 #include "game/upgrade/UpgradeData.h"
 #include "game/volisk/VoliskData.h"
@@ -112,6 +113,23 @@ TEST_F(StartupTest, GameCenterSignInSyncsTheTrophiesOfTheStartupScene) {
     EXPECT_EQ(gameCenterReports, std::vector<std::string>{"all:Loops,IceFishing"});
     HouseKeeperInit::theHouseKeeper()->sendMessage("gameCenterLoginOk", "EditorPlayer");
     EXPECT_EQ(gameCenterReports.size(), 1u);
+}
+
+}  // namespace game_test
+
+namespace game_test {
+
+TEST_F(StartupTest, LevelRootObjectsSwitchOnTheCurrentLevelOnly) {
+    engine::SceneObject& holder = engine().createObject("LevelRootObjects");
+    auto* roots = holder.addComponent<game::LevelRootObjects>();
+    for (const char* name : {"LevelB", "LevelM", "LevelB2"}) roots->levelRootObjects.push_back(&engine().createObject(name));
+    gc().setCurrentWorldAndLevel(13, 9);
+    EXPECT_TRUE(roots->activateOnly(gc().getCurrentLevelRootObjectName()));
+    EXPECT_FALSE(roots->levelRootObjects[0]->activeSelf());
+    EXPECT_FALSE(roots->levelRootObjects[1]->activeSelf());
+    EXPECT_TRUE(roots->levelRootObjects[2]->activeSelf());
+    EXPECT_EQ(roots->findLevelRoot("LevelM"), roots->levelRootObjects[1]);
+    EXPECT_FALSE(roots->activateOnly("Level7"));
 }
 
 }  // namespace game_test
