@@ -9,6 +9,7 @@
 #include "game/volisk/VoliskData.h"
 
 #include "engine/Time.h"
+#include "engine/render/MeshRenderer.h"
 #include "services/webservice/VoliskConnect.h"
 
 namespace game_test {
@@ -130,6 +131,29 @@ TEST_F(StartupTest, LevelRootObjectsSwitchOnTheCurrentLevelOnly) {
     EXPECT_TRUE(roots->levelRootObjects[2]->activeSelf());
     EXPECT_EQ(roots->findLevelRoot("LevelM"), roots->levelRootObjects[1]);
     EXPECT_FALSE(roots->activateOnly("Level7"));
+}
+
+}  // namespace game_test
+
+namespace game_test {
+
+TEST_F(StartupTest, DummyDiscsAreNamedAfterTheirDiscOnTheDiscLayer) {
+    engine::SceneObject& holder = engine().createObject("VoliskData");
+    holder.setActive(false);
+    auto* discs = holder.addComponent<game::VoliskData>();
+    fillSoundVoliskCatalogue(*discs);
+    holder.setActive(true);
+    ASSERT_EQ(discs->getCount(), 114);
+
+    engine::SceneObject* dummy = discs->instantiateDummyVolisk(4);
+    ASSERT_NE(dummy, nullptr);
+    EXPECT_EQ(dummy->name(), "Disc Volisk005");
+    EXPECT_EQ(dummy->layer(), 9);
+    EXPECT_NE(dummy->getComponent<engine::MeshRenderer>(), nullptr);
+    discs->updateDummyVolisk(*dummy, 95);
+    EXPECT_EQ(dummy->name(), "Disc BonusLevel2");
+    EXPECT_EQ(discs->instantiateDummyVolisk(114), nullptr);
+    EXPECT_EQ(discs->instantiateIngameVolisk(0), nullptr);  // no in-game template set
 }
 
 }  // namespace game_test
