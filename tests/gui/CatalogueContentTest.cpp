@@ -30,7 +30,7 @@ Json readCatalogue(const std::string& name) {
 // The save-key names of every disc identity, None excluded: 001-094, the ten Bonus discs, 095-104.
 std::vector<std::string> allVoliskIds() {
     std::vector<std::string> ids;
-    char buffer[16];
+    char buffer[32];
     for (int n = 1; n <= 104; ++n) {
         std::snprintf(buffer, sizeof buffer, "Volisk%03d", n);
         ids.emplace_back(buffer);
