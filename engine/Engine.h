@@ -43,7 +43,8 @@ struct EngineDef {
 //
 // runFrame(seconds) runs one frame in this order:
 //   1. input poll;
-//   2. a pending scene load finishes (old non-persistent objects destroyed, new ones created);
+//   2. a pending scene load finishes (old non-persistent objects destroyed, new ones created,
+//      then onSceneLoaded() for every active component);
 //   3. start() of components that have not had it;
 //   4. physics steps: game time advances by frame time × time scale and as many fixed steps as
 //      fit run now (none at time scale 0); each step runs fixedUpdate() then the backend step;
@@ -51,7 +52,7 @@ struct EngineDef {
 //   6. lateUpdate(), rendering, audio, then end-of-frame routines;
 //   7. objects and components destroyed during the frame are removed.
 //
-// The most recently made engine is current(): the game's static look-ups use it.
+// The most recently made engine still alive is current(): the game's static look-ups use it.
 class Engine {
 public:
     explicit Engine(EngineDef def = {});
@@ -63,6 +64,8 @@ public:
     static Engine* currentOrNull();
 
     void runFrame(double seconds);
+    // Runs count frames of the same length (headless runs, tests).
+    void runFrames(int count, double seconds);
 
     Time& time() { return time_; }
     const Time& time() const { return time_; }
@@ -139,6 +142,7 @@ private:
     void deactivate(Component& component);
     void propagateActive(SceneObject& object, bool parentActive);
     void deliverTrigger(SceneObject& to, const TriggerEvent& event, bool enter);
+    void runHook(int list);
     void runStarts();
     void runFixedSteps();
     void removeDestroyed();
@@ -165,6 +169,9 @@ private:
     std::vector<std::unique_ptr<SceneObject>> objects_;
     // Every component in creation order; null entries are dropped when the frame ends.
     std::vector<Component*> components_;
+    // Components whose update, fixedUpdate and lateUpdate may be overridden; one found to use
+    // the base version leaves that list.
+    std::vector<Component*> hookLists_[3];
     std::vector<Component*> startQueue_;
     std::vector<SceneObject*> destroyQueue_;
     std::vector<Component*> componentDestroyQueue_;
@@ -175,7 +182,6 @@ private:
     std::string pendingSceneName_;
     std::string sceneName_;
     bool quitRequested_ = false;
-    Engine* previous_ = nullptr;
 };
 
 template <class T> T* Engine::findObjectOfType() const {

@@ -297,3 +297,60 @@ TEST(Random, IsTheSameForTheSameSeed) {
 }
 
 }  // namespace
+
+namespace {
+
+class Toucher : public Component {
+public:
+    std::vector<std::string> heard;
+
+protected:
+    void onTriggerEnter(const TriggerEvent& e) override { heard.push_back("enter " + e.other->name()); }
+    void onTriggerExit(const TriggerEvent& e) override { heard.push_back("exit " + e.other->name()); }
+    void onCollisionEnter(const Collision& c) override {
+        heard.push_back("hit " + c.other->name() + " " + std::to_string(static_cast<int>(c.normal.y)));
+    }
+    void onApplicationFocus(bool focused) override { heard.push_back(focused ? "focus" : "blur"); }
+    void onApplicationQuit() override { heard.push_back("quit"); }
+};
+
+TEST(PhysicsEvents, ReachEnabledComponentsOnBothSides) {
+    Engine engine;
+    SceneObject& disc = engine.createObject("disc");
+    SceneObject& star = engine.createObject("star");
+    auto* d = disc.addComponent<Toucher>();
+    auto* s = star.addComponent<Toucher>();
+    auto* off = star.addComponent<Toucher>();
+    off->setEnabled(false);
+    engine.deliverTriggerEnter(disc, star);
+    engine.deliverTriggerExit(disc, star);
+    Collision hit;
+    hit.other = &star;
+    hit.normal = {0, 1, 0};
+    engine.deliverCollisionEnter(disc, star, hit);
+    engine.applicationFocus(false);
+    engine.quit();
+    EXPECT_TRUE(engine.quitRequested());
+    EXPECT_EQ(d->heard, (std::vector<std::string>{"enter star", "exit star", "hit star 1", "blur", "quit"}));
+    EXPECT_EQ(s->heard, (std::vector<std::string>{"enter disc", "exit disc", "hit disc -1", "blur", "quit"}));
+    EXPECT_TRUE(off->heard.empty());
+}
+
+}  // namespace
+
+namespace {
+
+TEST(Engines, CurrentIsTheNewestLiveOne) {
+    Engine* before = Engine::currentOrNull();
+    auto a = std::make_unique<Engine>();
+    auto b = std::make_unique<Engine>();
+    EXPECT_EQ(&Engine::current(), b.get());
+    a.reset();
+    EXPECT_EQ(&Engine::current(), b.get());
+    SceneObject& o = b->createObject("HouseKeeper");
+    EXPECT_EQ(SceneObject::find("HouseKeeper"), &o);
+    b.reset();
+    EXPECT_EQ(Engine::currentOrNull(), before);
+}
+
+}  // namespace
