@@ -112,12 +112,18 @@ private:
     ComponentType& type_;
 };
 
+template <class F> struct RegisterFieldsOwner;
+template <class B> struct RegisterFieldsOwner<void (*)(FieldList<B>&)> {
+    using type = B;
+};
+
 // Component types by name. Scene files name types and fields; code that must not include a
 // type's header creates it by name (SceneObject::addComponent("MusicController")).
 //
 // Register each type once before scenes load, typically from one function per library:
 //     void registerLevelComponents(engine::ComponentRegistry& r) { r.add<Mover>("Mover"); ... }
-// add<T> calls T::registerFields(FieldList<T>&) when T has one.
+// add<T> calls T::registerFields(FieldList<T>&) when T has one (or its base's, when only a
+// base has one).
 class ComponentRegistry {
 public:
     // The registry the engine uses.
@@ -131,8 +137,11 @@ public:
         ComponentType* type =
             insert(std::move(name), typeid(T), [] { return std::unique_ptr<Component>(new T()); }, fresh);
         if (!fresh) return *type;
-        if constexpr (requires(FieldList<T>& f) { T::registerFields(f); }) {
-            FieldList<T> fields(*type);
+        // A type without registerFields of its own takes its base's.
+        if constexpr (requires { &T::registerFields; }) {
+            using Owner = typename RegisterFieldsOwner<decltype(&T::registerFields)>::type;
+            static_assert(std::is_base_of_v<Owner, T>);
+            FieldList<Owner> fields(*type);
             T::registerFields(fields);
         }
         return *type;

@@ -97,16 +97,16 @@ std::shared_ptr<const DataFile> DataLoader::readFile(const std::string& path, Da
     return DataFile::parse(path, std::move(text), error);
 }
 
-bool DataLoader::checkObject(const DataFile& file, const JsonNode& node, ObjectSpec& spec, std::set<std::string>& ids,
+bool DataLoader::checkObject(const DataFile& file, const JsonNode& node, ObjectDef& def, std::set<std::string>& ids,
                              DataError& error, bool isTemplateRoot) {
     CheckContext ctx(*this, file, error);
     if (!node.isObject()) return ctx.fail(node, "an object entry must be a JSON object, got " + std::string(node.typeDescription()));
-    spec.node = &node;
+    def.node = &node;
     if (!onlyKeys(node, {"name", "id", "tag", "layer", "active", "position", "rotation", "scale", "components",
                          "children", "template"},
                   "an object entry", ctx, file, error))
         return false;
-    if (!addId(file, node, spec.id, ids, error)) return false;
+    if (!addId(file, node, def.id, ids, error)) return false;
 
     if (const JsonNode* t = node.find("template")) {
         if (!t->isString()) return ctx.fail(*t, "wrong kind of value for 'template': expected a template name, got " +
@@ -116,9 +116,9 @@ bool DataLoader::checkObject(const DataFile& file, const JsonNode& node, ObjectS
         if (inProgress_.count(t->string)) return ctx.fail(*t, "template '" + t->string + "' contains itself");
         DataError inner;
         bool missing = false;
-        spec.instanceOf = loadTemplate(t->string, inner, missing);
-        spec.templateName = t->string;
-        if (!spec.instanceOf) {
+        def.instanceOf = loadTemplate(t->string, inner, missing);
+        def.templateName = t->string;
+        if (!def.instanceOf) {
             if (missing) return ctx.fail(*t, "template '" + t->string + "' not found (templates/" + t->string + ".json)");
             error = inner;
             return false;
@@ -134,19 +134,19 @@ bool DataLoader::checkObject(const DataFile& file, const JsonNode& node, ObjectS
         out = value;
         return true;
     };
-    if (!text("name", spec.name) || !text("tag", spec.tag)) return false;
+    if (!text("name", def.name) || !text("tag", def.tag)) return false;
     if (const JsonNode* n = node.find("layer")) {
         ctx.prefix = "'layer': ";
         int layer = 0;
         if (!FieldCodec<int>::read(*n, layer, ctx)) return false;
         if (layer < 0 || layer > 31) return ctx.fail(*n, "a layer is 0..31, got " + std::to_string(layer));
-        spec.layer = layer;
+        def.layer = layer;
     }
     if (const JsonNode* n = node.find("active")) {
         ctx.prefix = "'active': ";
         bool active = true;
         if (!FieldCodec<bool>::read(*n, active, ctx)) return false;
-        spec.active = active;
+        def.active = active;
     }
     auto vec = [&](const char* key, std::optional<glm::vec3>& out) {
         const JsonNode* n = node.find(key);
@@ -157,12 +157,12 @@ bool DataLoader::checkObject(const DataFile& file, const JsonNode& node, ObjectS
         out = v;
         return true;
     };
-    if (!vec("position", spec.position) || !vec("scale", spec.scale)) return false;
+    if (!vec("position", def.position) || !vec("scale", def.scale)) return false;
     if (const JsonNode* n = node.find("rotation")) {
         ctx.prefix = "'rotation': ";
         glm::quat q{};
         if (!FieldCodec<glm::quat>::read(*n, q, ctx)) return false;
-        spec.rotation = q;
+        def.rotation = q;
     }
     ctx.prefix.clear();
 
@@ -172,7 +172,7 @@ bool DataLoader::checkObject(const DataFile& file, const JsonNode& node, ObjectS
             if (!entry.isObject())
                 return ctx.fail(entry, "a component entry must be a JSON object, got " + std::string(entry.typeDescription()));
             if (!onlyKeys(entry, {"type", "id", "enabled", "fields"}, "a component entry", ctx, file, error)) return false;
-            ComponentSpec c;
+            ComponentDef c;
             c.node = &entry;
             const JsonNode* type = entry.find("type");
             if (!type) return ctx.fail(entry, "a component entry needs a \"type\"");
@@ -204,16 +204,16 @@ bool DataLoader::checkObject(const DataFile& file, const JsonNode& node, ObjectS
                 }
                 ctx.prefix.clear();
             }
-            spec.components.push_back(std::move(c));
+            def.components.push_back(std::move(c));
         }
     }
 
     if (const JsonNode* list = node.find("children")) {
         if (!list->isArray()) return ctx.fail(*list, "'children' must be an array, got " + std::string(list->typeDescription()));
         for (const JsonNode& child : list->items) {
-            ObjectSpec c;
+            ObjectDef c;
             if (!checkObject(file, child, c, ids, error, false)) return false;
-            spec.children.push_back(std::move(c));
+            def.children.push_back(std::move(c));
         }
     }
     (void)isTemplateRoot;
@@ -234,9 +234,9 @@ std::shared_ptr<const SceneData> DataLoader::parseScene(std::string path, std::s
     scene->file = file;
     std::set<std::string> ids;
     for (const JsonNode& o : objects->items) {
-        ObjectSpec spec;
-        if (!checkObject(*file, o, spec, ids, error, false)) return nullptr;
-        scene->objects.push_back(std::move(spec));
+        ObjectDef def;
+        if (!checkObject(*file, o, def, ids, error, false)) return nullptr;
+        scene->objects.push_back(std::move(def));
     }
     return scene;
 }

@@ -266,6 +266,30 @@ TEST(SceneObjects, ActivityMessagesAndEvents) {
     EXPECT_EQ(byName, nullptr);
 }
 
+class Speedy : public Component {
+public:
+    float speed = 0;
+    static void registerFields(FieldList<Speedy>& f) { f.field("speed", &Speedy::speed); }
+};
+class Speedier : public Speedy {};
+class Speediest : public Speedier {
+public:
+    int gear = 0;
+    static void registerFields(FieldList<Speediest>& f) { f.inherit<Speedy>().field("gear", &Speediest::gear); }
+};
+
+TEST(Registry, DerivedTypesKeepTheirBasesFields) {
+    ComponentRegistry registry;
+    EXPECT_NE(registry.add<Speedier>("Speedier").field("speed"), nullptr);
+    const ComponentType& top = registry.add<Speediest>("Speediest");
+    EXPECT_NE(top.field("speed"), nullptr);
+    EXPECT_NE(top.field("gear"), nullptr);
+    LogCapture log;
+    registry.add<Speedy>("Speedier");
+    EXPECT_TRUE(log.contains(LogLevel::Error, "Component type name 'Speedier' is taken by another type"));
+    EXPECT_EQ(registry.find("Speedier")->type(), std::type_index(typeid(Speedier)));
+}
+
 TEST(SceneObjects, CreatedByRegisteredName) {
     ComponentRegistry::global().add<Listener>("Listener");
     Engine engine;
