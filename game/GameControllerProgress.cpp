@@ -127,7 +127,7 @@ void GameController::toggleControlScheme() {
 int GameController::getXPNeededForPlayerLevel(int level) { return (4 * level + 16) * (level - 1); }
 
 int GameController::getLevelForXP(int xp) {
-    const float root = std::sqrt(static_cast<float>(std::max(xp, 0)) + 25.0f);
+    const float root = std::sqrt(static_cast<float>(static_cast<long long>(std::max(xp, 0)) + 25));
     return static_cast<int>(std::floor((root - 3.0f) * 0.5f));
 }
 

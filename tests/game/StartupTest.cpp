@@ -3,11 +3,13 @@
 
 #include "game/gamecenter/GameKit.h"
 #include "game/startup/HouseKeeperInit.h"
+#include "game/startup/LevelRootObjects.h"
 #include "game/trophy/TrophyData.h"
 #include "game/upgrade/UpgradeData.h"
 #include "game/volisk/VoliskData.h"
 
 #include "engine/Time.h"
+#include "engine/render/MeshRenderer.h"
 #include "services/webservice/VoliskConnect.h"
 
 namespace game_test {
@@ -112,6 +114,46 @@ TEST_F(StartupTest, GameCenterSignInSyncsTheTrophiesOfTheStartupScene) {
     EXPECT_EQ(gameCenterReports, std::vector<std::string>{"all:Loops,IceFishing"});
     HouseKeeperInit::theHouseKeeper()->sendMessage("gameCenterLoginOk", "EditorPlayer");
     EXPECT_EQ(gameCenterReports.size(), 1u);
+}
+
+}  // namespace game_test
+
+namespace game_test {
+
+TEST_F(StartupTest, LevelRootObjectsSwitchOnTheCurrentLevelOnly) {
+    engine::SceneObject& holder = engine().createObject("LevelRootObjects");
+    auto* roots = holder.addComponent<game::LevelRootObjects>();
+    for (const char* name : {"LevelB", "LevelM", "LevelB2"}) roots->levelRootObjects.push_back(&engine().createObject(name));
+    gc().setCurrentWorldAndLevel(13, 9);
+    EXPECT_TRUE(roots->activateOnly(gc().getCurrentLevelRootObjectName()));
+    EXPECT_FALSE(roots->levelRootObjects[0]->activeSelf());
+    EXPECT_FALSE(roots->levelRootObjects[1]->activeSelf());
+    EXPECT_TRUE(roots->levelRootObjects[2]->activeSelf());
+    EXPECT_EQ(roots->findLevelRoot("LevelM"), roots->levelRootObjects[1]);
+    EXPECT_FALSE(roots->activateOnly("Level7"));
+}
+
+}  // namespace game_test
+
+namespace game_test {
+
+TEST_F(StartupTest, DummyDiscsAreNamedAfterTheirDiscOnTheDiscLayer) {
+    engine::SceneObject& holder = engine().createObject("VoliskData");
+    holder.setActive(false);
+    auto* discs = holder.addComponent<game::VoliskData>();
+    fillSoundVoliskCatalogue(*discs);
+    holder.setActive(true);
+    ASSERT_EQ(discs->getCount(), 114);
+
+    engine::SceneObject* dummy = discs->instantiateDummyVolisk(4);
+    ASSERT_NE(dummy, nullptr);
+    EXPECT_EQ(dummy->name(), "Disc Volisk005");
+    EXPECT_EQ(dummy->layer(), 9);
+    EXPECT_NE(dummy->getComponent<engine::MeshRenderer>(), nullptr);
+    discs->updateDummyVolisk(*dummy, 95);
+    EXPECT_EQ(dummy->name(), "Disc BonusLevel2");
+    EXPECT_EQ(discs->instantiateDummyVolisk(114), nullptr);
+    EXPECT_EQ(discs->instantiateIngameVolisk(0), nullptr);  // no in-game template set
 }
 
 }  // namespace game_test
