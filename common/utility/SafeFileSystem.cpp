@@ -126,7 +126,12 @@ fs::path SafeFileSystem::AbsolutePath(const fs::path& root, std::string_view pat
         throw ArgumentException("Value cannot be null or whitespace", "path");
     }
     auto refuse = [&]() -> ArgumentException {
-        return ArgumentException("Invalid path: " + std::string(path) + ", when root is " + root.string(), "path");
+        // A NUL cannot travel in an error text; it is shown as "\0".
+        std::string shown;
+        for (const char c : path) {
+            shown += c == '\0' ? std::string("\\0") : std::string(1, c);
+        }
+        return ArgumentException("Invalid path: " + shown + ", when root is " + root.string(), "path");
     };
     // A NUL would cut the name short at the system call, after the checks below saw all of it.
     if (path.find('\0') != std::string_view::npos) {
