@@ -154,6 +154,9 @@ void FileStream::Write(std::span<const std::uint8_t> data) {
         throw NotSupportedException("Stream does not support writing.");
     }
     DiscardReadBuffer();
+    if (data.empty()) {
+        return;
+    }
     if (writeLength_ + data.size() <= buffer_.size()) {
         std::memcpy(buffer_.data() + writeLength_, data.data(), data.size());
         writeLength_ += data.size();

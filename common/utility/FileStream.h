@@ -2,8 +2,8 @@
 
 #include "common/utility/Stream.h"
 
-#include <array>
 #include <filesystem>
+#include <vector>
 
 namespace Zanvo::Common::Utility {
 
@@ -59,7 +59,8 @@ private:
     FileAccess access_;
     int fd_ = -1;
     std::int64_t filePosition_ = 0;  // position of the descriptor
-    std::array<std::uint8_t, 4096> buffer_{};
+    // Large enough that a reader taking small pieces costs few system calls.
+    std::vector<std::uint8_t> buffer_ = std::vector<std::uint8_t>(64 * 1024);
     std::size_t readPosition_ = 0;
     std::size_t readLength_ = 0;
     std::size_t writeLength_ = 0;

@@ -15,7 +15,7 @@ void MemoryStream::CheckOpen() const {
 
 std::size_t MemoryStream::Read(std::span<std::uint8_t> buffer) {
     CheckOpen();
-    if (position_ >= bytes_.size()) {
+    if (buffer.empty() || position_ >= bytes_.size()) {
         return 0;
     }
     const std::size_t count = std::min(buffer.size(), bytes_.size() - position_);

@@ -36,6 +36,9 @@ void SHA1Stream::Feed(std::span<const std::uint8_t> data) {
     if (hash_) {
         throw InvalidOperationException("Hash already finalized.");
     }
+    if (data.empty()) {
+        return;
+    }
     if (buffered_ + data.size() <= buffer_.size()) {
         std::memcpy(buffer_.data() + buffered_, data.data(), data.size());
         buffered_ += data.size();
