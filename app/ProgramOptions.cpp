@@ -1,0 +1,119 @@
+#include "app/ProgramOptions.h"
+
+#include <CLI/CLI.hpp>
+
+#include <algorithm>
+#include <sstream>
+
+namespace app {
+
+namespace {
+
+// "1136x640" -> width and height; false for anything else.
+bool parseScreenSize(const std::string& text, int& width, int& height) {
+    auto x = text.find_first_of("xX");
+    if (x == std::string::npos) return false;
+    try {
+        size_t usedW = 0, usedH = 0;
+        std::string w = text.substr(0, x), h = text.substr(x + 1);
+        int wi = std::stoi(w, &usedW);
+        int hi = std::stoi(h, &usedH);
+        if (usedW != w.size() || usedH != h.size() || wi < 1 || hi < 1 || wi > 16384 || hi > 16384) return false;
+        width = wi;
+        height = hi;
+        return true;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+}  // namespace
+
+ParseResult parseProgramOptions(const std::vector<std::string>& args, const std::string& defaultDataDir,
+                                const std::string& version) {
+    ParseResult result;
+    ProgramOptions& o = result.options;
+    o.dataDir = defaultDataDir;
+
+    CLI::App cli{"Tarnwick: flick the Volisk and steer it through the course to the goal."};
+    cli.name("tarnwick");
+    cli.set_version_flag("--version", version);
+
+    cli.add_flag("--headless", o.headless, "No window and no audio device (null backends)");
+    int64_t frames = 0;
+    auto* framesOpt = cli.add_option("--frames", frames, "Stop after N frames")->check(CLI::NonNegativeNumber);
+    double runTime = 0;
+    auto* runTimeOpt = cli.add_option("--run-time", runTime, "Stop after this many seconds of real time")
+                           ->check(CLI::PositiveNumber);
+    double frameTime = 0;
+    auto* frameTimeOpt = cli.add_option("--frame-time", frameTime, "Fixed frame time in seconds (headless default 1/60)")
+                             ->check(CLI::Range(0.0001, 1.0));
+    auto* seedOpt = cli.add_option("--seed", o.seed, "Random seed (same inputs and seed, same run)");
+    cli.add_option("--scene", o.scene, "Start at this scene instead of the start-up scene");
+    std::vector<int> worldLevel;
+    auto* levelOpt = cli.add_option("--level", worldLevel, "Start a level directly: world index and level index")
+                         ->expected(2)
+                         ->check(CLI::NonNegativeNumber);
+    cli.add_option("--input", o.inputFile, "Scripted input timeline to play (headless runs and replays)")
+        ->check(CLI::ExistingFile);
+    cli.add_option("--record-input", o.recordInputFile, "Record the run's input to this file");
+    std::string screen;
+    auto* screenOpt = cli.add_option("--screen", screen, "Screen (window) size WIDTHxHEIGHT, default 1136x640");
+    cli.add_flag("--fullscreen", o.fullscreen, "Start in fullscreen");
+    cli.add_option("--settings", o.settingsFile, "Settings database file (default: the user's data folder)");
+    cli.add_option("--data", o.dataDir, "The game's data folder");
+    int64_t shotFrame = 0;
+    auto* shotFrameOpt = cli.add_option("--screenshot-frame", shotFrame, "Write a screenshot of this frame")
+                             ->check(CLI::NonNegativeNumber);
+    cli.add_option("--screenshot", o.screenshotPath, "PNG file for the screenshot");
+    cli.add_option("--log", o.logFile, "Append the log to this file");
+    cli.add_option("--analytics-log", o.analyticsLogFile, "Append one JSON line per analytics event to this file");
+    cli.add_flag("--quiet", o.quiet, "Print only warnings and errors");
+    cli.add_flag("--verbose", o.verbose, "Print everything");
+
+    std::vector<std::string> rest(args.empty() ? args.begin() : args.begin() + 1, args.end());
+    std::reverse(rest.begin(), rest.end());  // CLI11 takes the arguments in reverse order
+    try {
+        cli.parse(rest);
+        if (screenOpt->count() > 0) {
+            if (!parseScreenSize(screen, o.screenWidth, o.screenHeight)) {
+                throw CLI::ValidationError("--screen", "expects WIDTHxHEIGHT with positive sizes, got \"" + screen + "\"");
+            }
+            o.screenGiven = true;
+        }
+        if (shotFrameOpt->count() > 0 && o.screenshotPath.empty()) {
+            throw CLI::ValidationError("--screenshot-frame", "needs --screenshot PATH");
+        }
+        if (o.quiet && o.verbose) {
+            throw CLI::ValidationError("--quiet", "cannot be combined with --verbose");
+        }
+    } catch (const CLI::CallForHelp&) {
+        result.action = ParseResult::Action::Exit;
+        result.exitCode = 0;
+        result.output = cli.help();
+        return result;
+    } catch (const CLI::CallForVersion&) {
+        result.action = ParseResult::Action::Exit;
+        result.exitCode = 0;
+        result.output = "tarnwick " + version + "\n";
+        return result;
+    } catch (const CLI::ParseError& e) {
+        result.action = ParseResult::Action::Exit;
+        result.exitCode = 2;
+        result.output = std::string("tarnwick: ") + e.what() + "\n\n" + cli.help();
+        return result;
+    }
+
+    if (framesOpt->count() > 0) o.frames = frames;
+    if (runTimeOpt->count() > 0) o.runTime = runTime;
+    if (frameTimeOpt->count() > 0) o.frameTime = frameTime;
+    o.seedGiven = seedOpt->count() > 0;
+    if (levelOpt->count() > 0) {
+        o.world = worldLevel[0];
+        o.level = worldLevel[1];
+    }
+    if (shotFrameOpt->count() > 0) o.screenshotFrame = shotFrame;
+    return result;
+}
+
+}  // namespace app
