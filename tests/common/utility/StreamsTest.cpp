@@ -5,6 +5,7 @@
 #include "common/utility/KeepOpenStream.h"
 #include "common/utility/MemoryStream.h"
 #include "common/utility/SHA1Stream.h"
+#include "common/utility/StreamBuffer.h"
 #include "common/utility/StreamExtensions.h"
 #include "common/utility/TempDirectory.h"
 #include "common/utility/UnbufferedStreamReader.h"
@@ -12,6 +13,8 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <istream>
+#include <ostream>
 #include <string>
 
 using namespace Zanvo::Common::Utility;
@@ -201,4 +204,36 @@ TEST(UnbufferedStreamReader, ConsumesNothingBeyondTheLastCharacter) {
     MemoryStream utf16(std::vector<std::uint8_t>{'h', 0, 'i', 0, 0x3D, 0xD8, 0x00, 0xDE});
     UnbufferedStreamReader wide(utf16, Encoding::Unicode);
     EXPECT_EQ(wide.ReadToEnd(), "hi\xF0\x9F\x98\x80");
+}
+
+TEST(StreamBuffer, CarriesStandardStreamsOverOurs) {
+    MemoryStream memory;
+    {
+        StreamBuffer buffer(memory, 8);
+        std::ostream out(&buffer);
+        out << "value " << 42 << ' ' << std::string(20, 'x');
+        out.flush();
+        EXPECT_EQ(Text(memory.Bytes()), "value 42 " + std::string(20, 'x'));
+    }
+    memory.SetPosition(0);
+    StreamBuffer seekable(memory, 4);
+    std::istream in(&seekable);
+    std::string word;
+    int number = 0;
+    in >> word >> number;
+    EXPECT_EQ(word, "value");
+    EXPECT_EQ(number, 42);
+    EXPECT_EQ(in.tellg(), 8) << "the position counts what was taken, not what was buffered";
+    in.seekg(2);
+    in >> word;
+    EXPECT_EQ(word, "lue");
+
+    TrickleStream trickle(Bytes("a b"));
+    StreamBuffer forward(trickle);
+    std::istream pipe(&forward);
+    EXPECT_EQ(pipe.tellg(), -1);
+    pipe.clear();
+    std::string a, b;
+    pipe >> a >> b;
+    EXPECT_EQ(a + b, "ab");
 }
