@@ -40,14 +40,44 @@ bool IsWithin(const fs::path& path, const fs::path& root) {
     return p.size() > prefix.size() && p.compare(0, prefix.size(), prefix) == 0;
 }
 
-// Resolves every link of the part of `path` that exists.
+// Follows every link in an absolute path, also a last component that is a link to nothing yet
+// (opening it for writing would create its target). Empty for a loop or an unreadable link.
 fs::path Resolved(const fs::path& path) {
-    std::error_code error;
-    fs::path resolved = fs::weakly_canonical(path, error);
-    if (error) {
-        return {};
+    std::vector<fs::path> pending;
+    for (const fs::path& part : path.relative_path()) {
+        pending.push_back(part);
     }
-    return WithoutTrailingSeparator(resolved);
+    std::reverse(pending.begin(), pending.end());
+    fs::path result = path.root_path();
+    int links = 0;
+    while (!pending.empty()) {
+        const fs::path part = pending.back();
+        pending.pop_back();
+        if (part.empty() || part == ".") {
+            continue;
+        }
+        if (part == "..") {
+            result = result.parent_path();
+            continue;
+        }
+        const fs::path next = result / part;
+        std::error_code error;
+        if (!fs::is_symlink(fs::symlink_status(next, error))) {
+            result = next;
+            continue;
+        }
+        const fs::path target = fs::read_symlink(next, error);
+        if (error || ++links > 40) {
+            return {};
+        }
+        if (target.is_absolute()) {
+            result = target.root_path();
+        }
+        const fs::path relative = target.relative_path();
+        std::vector<fs::path> parts(relative.begin(), relative.end());
+        pending.insert(pending.end(), parts.rbegin(), parts.rend());
+    }
+    return result;
 }
 
 template <class Entry, class Interface>

@@ -16,17 +16,12 @@ UnbufferedStreamReader::UnbufferedStreamReader(Stream& inputStream, Encoding enc
     }
 }
 
-int UnbufferedStreamReader::NextByte(std::int64_t& consumed) {
-    const int byte = stream_.ReadByte();
-    if (byte >= 0) {
-        ++consumed;
-    }
-    return byte;
+int UnbufferedStreamReader::NextByte() {
+    return stream_.ReadByte();
 }
 
 int UnbufferedStreamReader::Decode() {
-    std::int64_t consumed = 0;
-    const int first = NextByte(consumed);
+    const int first = NextByte();
     if (first < 0) {
         return -1;
     }
@@ -37,7 +32,7 @@ int UnbufferedStreamReader::Decode() {
         case Encoding::BigEndianUnicode: {
             const bool bigEndian = encoding_ == Encoding::BigEndianUnicode;
             auto unit = [&](int a, int b) { return bigEndian ? (a << 8) | b : (b << 8) | a; };
-            const int second = NextByte(consumed);
+            const int second = NextByte();
             if (second < 0) {
                 return REPLACEMENT;
             }
@@ -48,8 +43,8 @@ int UnbufferedStreamReader::Decode() {
             if (lead > 0xDBFF) {
                 return REPLACEMENT;
             }
-            const int third = NextByte(consumed);
-            const int fourth = third < 0 ? -1 : NextByte(consumed);
+            const int third = NextByte();
+            const int fourth = third < 0 ? -1 : NextByte();
             if (fourth < 0) {
                 return REPLACEMENT;
             }
@@ -77,7 +72,7 @@ int UnbufferedStreamReader::Decode() {
         return REPLACEMENT;
     }
     for (int i = 0; i < extra; ++i) {
-        const int next = NextByte(consumed);
+        const int next = NextByte();
         if (next < 0) {
             return REPLACEMENT;
         }

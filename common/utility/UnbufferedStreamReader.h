@@ -25,7 +25,7 @@ public:
 
 private:
     int Decode();
-    int NextByte(std::int64_t& consumed);
+    int NextByte();
 
     Stream& stream_;
     Encoding encoding_;

@@ -62,6 +62,9 @@ TEST_F(SafeFileSystemTest, PathsThatLeaveTheRootAreRefused) {
     fs::create_directory_symlink(temp / "outside", root / "away");
     fs::create_symlink(temp / "outside" / "secret", root / "secretlink");
     fs::create_directory_symlink(root / "inside", root / "here");
+    fs::create_symlink(temp / "outside" / "new", root / "dangling");
+    fs::create_symlink("../../outside/new", root / "inside" / "relative");
+    fs::create_symlink("loop", root / "loop");
     const SafeFileSystem system = System();
     const std::string r = system.absolutePath().string();
 
@@ -78,6 +81,9 @@ TEST_F(SafeFileSystemTest, PathsThatLeaveTheRootAreRefused) {
         {std::string("ok\0/../../x", 11), "Invalid path: ok\\0/../../x, when root is " + r},
         {"away/secret", "Invalid path: away/secret, when root is " + r},
         {"secretlink", "Invalid path: secretlink, when root is " + r},
+        {"dangling", "Invalid path: dangling, when root is " + r},
+        {"here/relative", "Invalid path: here/relative, when root is " + r},
+        {"loop/x", "Invalid path: loop/x, when root is " + r},
         {".", "Invalid path: ., when root is " + r},
         {"inside/..", "Invalid path: inside/.., when root is " + r},
         {"a.bak", "Invalid path: a.bak, when root is " + r},
