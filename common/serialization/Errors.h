@@ -40,6 +40,12 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// A tree nested deeper than MAX_NESTING_DEPTH, refused by both readers and both writers.
+class NestingTooDeepError : public FormatError {
+public:
+    NestingTooDeepError();
+};
+
 // A BSON document or stream ended before its declared length.
 class EndOfStreamError : public FormatError {
 public:
@@ -61,5 +67,7 @@ public:
 // objects that refer back to their parents from exhausting the stack.
 inline constexpr int MAX_NESTING_DEPTH = 512;
 inline constexpr const char* NESTING_TOO_DEEP = "Nesting is deeper than 512 levels.";
+
+inline NestingTooDeepError::NestingTooDeepError() : FormatError(NESTING_TOO_DEEP) {}
 
 }  // namespace Zanvo::Common::Serialization

@@ -355,6 +355,21 @@ std::string Decimal::ToString() const {
     return out;
 }
 
+Decimal Decimal::Normalized() const {
+    U128 mag = Magnitude(*this);
+    int scale = Scale();
+    while (scale > 0 && mag % 10 == 0) {
+        mag /= 10;
+        --scale;
+    }
+    return Make(mag, scale, IsNegative() && mag != 0);
+}
+
+bool operator==(const Decimal& a, const Decimal& b) {
+    const Decimal x = a.Normalized(), y = b.Normalized();
+    return x.lo == y.lo && x.mid == y.mid && x.hi == y.hi && x.flags == y.flags;
+}
+
 double Decimal::ToDouble() const {
     double v = static_cast<double>(Magnitude(*this));
     v /= std::pow(10.0, Scale());

@@ -81,7 +81,10 @@ struct Decimal {
     // The integral part when it fits, else nullopt.
     std::optional<std::int64_t> ToInt64() const;
 
-    friend bool operator==(const Decimal&, const Decimal&) = default;
+    // Equal values compare equal whatever their scale (12.5 == 12.50).
+    friend bool operator==(const Decimal& a, const Decimal& b);
+    // The same value with trailing fraction zeros removed.
+    Decimal Normalized() const;
 };
 
 }  // namespace Zanvo::Common::Serialization

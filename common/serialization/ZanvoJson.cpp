@@ -81,7 +81,7 @@ private:
     };
 
     void BeginContainer(Value& slot, TOKEN token) {
-        if (stack_.size() >= static_cast<std::size_t>(MAX_NESTING_DEPTH)) throw FormatError(NESTING_TOO_DEEP);
+        if (stack_.size() >= static_cast<std::size_t>(MAX_NESTING_DEPTH)) throw NestingTooDeepError();
         src_.Skip();  // the opening brace or bracket
         if (token == TOKEN::CURLY_OPEN) {
             slot = Value(ValueMap(ignoreCase_));
@@ -500,7 +500,7 @@ private:
     }
 
     void Open(char bracket) {
-        if (stack_.size() >= static_cast<std::size_t>(MAX_NESTING_DEPTH)) throw FormatError(NESTING_TOO_DEEP);
+        if (stack_.size() >= static_cast<std::size_t>(MAX_NESTING_DEPTH)) throw NestingTooDeepError();
         out_.push_back(bracket);
         indentation_ += ZanvoJson::Serializer::INDENT_STEP;
     }

@@ -1,15 +1,12 @@
 #include "common/serialization/JsonObject.h"
 #include "common/serialization/ZanvoJson.h"
+#include "common/serialization/ValuePrint.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
 #include <random>
 #include <sstream>
-
-namespace Zanvo::Common::Serialization {
-void PrintTo(const Value& v, std::ostream* os) { *os << Parsing::ZanvoJson::Serialize(v); }
-}  // namespace Zanvo::Common::Serialization
 
 namespace {
 
