@@ -1,6 +1,7 @@
 #include "common/utility/FileSystemExtensions.h"
 
 #include "common/utility/Exceptions.h"
+#include "common/utility/SerializerStreams.h"
 
 namespace Zanvo::Common::Utility {
 
@@ -32,6 +33,73 @@ void FileSystemExtensions::SaveRawData(IFile& file, std::span<const std::uint8_t
 
 std::vector<std::uint8_t> FileSystemExtensions::LoadRawData(IFile& file) {
     return file.Load([](Stream& input) { return StreamExtensions::ReadAllBytes(input); });
+}
+
+namespace {
+
+template <class Serializer>
+Serializer* Required(Serializer* serializer) {
+    if (serializer == nullptr) {
+        throw ArgumentNullException("serializer");
+    }
+    return serializer;
+}
+
+}  // namespace
+
+void FileSystemExtensions::SaveObject(IFile& file, Serialization::ConstRef data, Serialization::ISerializer* serializer) {
+    Required(serializer);
+    file.Save([&](Stream& stream) {
+        SerializerOutput output(stream);
+        serializer->WriteObject(data, output.get());
+        output.Finish();
+    });
+}
+
+void FileSystemExtensions::LoadObject(IFile& file, Serialization::MutRef target, Serialization::ISerializer* serializer) {
+    Required(serializer);
+    file.Load(ReadDataFunc([&](Stream& stream) {
+        SerializerInput input(stream);
+        serializer->ReadObject(target, input.get());
+    }));
+}
+
+void FileSystemExtensions::SaveJsonValue(IFile& file, Serialization::ConstRef data,
+                                         Serialization::IJsonSerializer* serializer) {
+    Required(serializer);
+    file.Save([&](Stream& stream) {
+        SerializerOutput output(stream);
+        serializer->WriteJsonValue(data, output.get());
+        output.Finish();
+    });
+}
+
+void FileSystemExtensions::LoadJsonValue(IFile& file, Serialization::MutRef target,
+                                         Serialization::IJsonSerializer* serializer) {
+    Required(serializer);
+    file.Load(ReadDataFunc([&](Stream& stream) {
+        SerializerInput input(stream);
+        serializer->ReadJsonValue(target, input.get());
+    }));
+}
+
+void FileSystemExtensions::SaveBsonObject(IFile& file, Serialization::ConstRef data,
+                                          Serialization::IBsonSerializer* serializer) {
+    Required(serializer);
+    file.Save([&](Stream& stream) {
+        SerializerOutput output(stream);
+        serializer->WriteBsonObject(data, output.get());
+        output.Finish();
+    });
+}
+
+void FileSystemExtensions::LoadBsonObject(IFile& file, Serialization::MutRef target,
+                                          Serialization::IBsonSerializer* serializer) {
+    Required(serializer);
+    file.Load(ReadDataFunc([&](Stream& stream) {
+        SerializerInput input(stream);
+        serializer->ReadBsonObject(target, input.get());
+    }));
 }
 
 }  // namespace Zanvo::Common::Utility
