@@ -27,7 +27,7 @@ public:
     using iterator = std::vector<Entry>::iterator;
     using const_iterator = std::vector<Entry>::const_iterator;
 
-    explicit ValueMap(bool ignoreCase = false) noexcept : ignoreCase_(ignoreCase) {}
+    explicit ValueMap(bool ignoreCase = false) noexcept;
     ValueMap(std::initializer_list<std::pair<std::string, Value>> entries, bool ignoreCase = false);
     ValueMap(const ValueMap& other);
     ValueMap(ValueMap&& other) noexcept;
@@ -188,6 +188,7 @@ inline Value& Value::operator=(const Value& other) {
     return *this;
 }
 
+inline ValueMap::ValueMap(bool ignoreCase) noexcept : ignoreCase_(ignoreCase) {}
 inline std::size_t ValueMap::size() const noexcept { return entries_.size(); }
 inline bool ValueMap::empty() const noexcept { return entries_.empty(); }
 inline ValueMap::iterator ValueMap::begin() { return entries_.begin(); }
