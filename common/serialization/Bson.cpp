@@ -79,6 +79,7 @@ private:
     }
 
     void Raw(const void* p, std::size_t n) {
+        if (n == 0) return;
         const std::size_t at = out_.size();
         out_.resize(at + n);
         std::memcpy(out_.data() + at, p, n);
@@ -196,12 +197,52 @@ public:
 
     ValueMap Map(std::size_t pos, std::size_t limit, int depth, std::size_t* end) {
         ValueMap map(ignoreCase_);
+        map.reserve(CountElements(pos, limit));
         const std::size_t e = Document(pos, limit, depth, [&map](std::string_view name, Value&& v) { map.Set(name, std::move(v)); });
         if (end) *end = e;
         return map;
     }
 
 private:
+    // How many elements the document at `pos` seems to hold, for reserving; stops early on anything
+    // odd and leaves the checks to the real reading.
+    std::size_t CountElements(std::size_t pos, std::size_t limit) const {
+        if (limit - pos < 5) return 0;
+        const std::int32_t length = Get32(pos);
+        if (length < 5 || static_cast<std::size_t>(length) > limit - pos) return 0;
+        const std::size_t last = pos + static_cast<std::size_t>(length) - 1;
+        std::size_t p = pos + 4;
+        std::size_t count = 0;
+        while (p < last) {
+            const std::uint8_t type = data_[p++];
+            const void* zero = std::memchr(data_ + p, 0, last - p);
+            if (!zero) break;
+            p = static_cast<std::size_t>(static_cast<const std::uint8_t*>(zero) - data_) + 1;
+            std::size_t size;
+            switch (type) {
+                case DOUBLE: case DATE_TIME: case UINT64: case INT64: size = 8; break;
+                case INT32: size = 4; break;
+                case BOOLEAN: size = 1; break;
+                case UNDEFINED: case NULL_VALUE: size = 0; break;
+                case OBJECT_ID: size = 12; break;
+                case DECIMAL: size = 16; break;
+                case STRING: case JAVASCRIPT: case SYMBOL: case DOCUMENT: case ARRAY: case BINARY: {
+                    if (last - p < 4) return count;
+                    const std::int32_t n = Get32(p);
+                    if (n < 0) return count;
+                    size = static_cast<std::size_t>(n) + (type == STRING || type == JAVASCRIPT || type == SYMBOL ? 4 : 0) +
+                           (type == BINARY ? 5 : 0);
+                    break;
+                }
+                default: return count + 1;
+            }
+            if (last - p < size) return count + 1;
+            p += size;
+            ++count;
+        }
+        return count;
+    }
+
     std::int32_t Get32(std::size_t at) const {
         std::int32_t v;
         std::memcpy(&v, data_ + at, 4);
@@ -256,6 +297,7 @@ private:
             }
             case ARRAY: {
                 ValueList list;
+                list.reserve(CountElements(p, limit));
                 const std::size_t end =
                     Document(p, limit, depth + 1, [&list](std::string_view, Value&& v) { list.push_back(std::move(v)); });
                 out = Value(std::move(list));

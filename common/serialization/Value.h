@@ -27,7 +27,7 @@ public:
     using iterator = std::vector<Entry>::iterator;
     using const_iterator = std::vector<Entry>::const_iterator;
 
-    explicit ValueMap(bool ignoreCase = false) noexcept : ignoreCase_(ignoreCase) {}
+    explicit ValueMap(bool ignoreCase = false) noexcept;
     ValueMap(std::initializer_list<std::pair<std::string, Value>> entries, bool ignoreCase = false);
     ValueMap(const ValueMap& other);
     ValueMap(ValueMap&& other) noexcept;
@@ -50,6 +50,7 @@ public:
     const Value& at(std::string_view key) const;
     Value& Set(std::string_view key, Value value);
     Value& Set(std::string&& key, Value value);
+    Value& Set(const char* key, Value value);
     bool Remove(std::string_view key);
 
     iterator begin();
@@ -161,6 +162,18 @@ private:
     bool HasNestedContainers() const noexcept;
     void ReleaseIteratively() noexcept;
 
+    // Counts how deep destruction has gone on this thread: trees are destroyed recursively (fast)
+    // down to a bounded depth, and below it flattened first so the stack cannot run out.
+    struct DestroyDepth {
+        static inline thread_local int depth = 0;
+        DestroyDepth() noexcept = default;
+        DestroyDepth(const DestroyDepth&) noexcept {}
+        DestroyDepth& operator=(const DestroyDepth&) noexcept { return *this; }
+        ~DestroyDepth() { --depth; }
+    };
+    static constexpr int RECURSIVE_DESTROY_DEPTH = 48;
+
+    [[no_unique_address]] DestroyDepth destroyDepth_;  // destroyed after v_
     Variant v_;
 };
 
@@ -171,7 +184,10 @@ struct ValueMap::Entry {
 };
 
 inline Value::~Value() {
-    if (v_.index() >= static_cast<std::size_t>(ValueKind::List) && HasNestedContainers()) ReleaseIteratively();
+    if (++DestroyDepth::depth > RECURSIVE_DESTROY_DEPTH && v_.index() >= static_cast<std::size_t>(ValueKind::List) &&
+        HasNestedContainers()) {
+        ReleaseIteratively();
+    }
 }
 
 inline Value& Value::operator=(Value&& other) noexcept {
@@ -188,6 +204,8 @@ inline Value& Value::operator=(const Value& other) {
     return *this;
 }
 
+inline Value& ValueMap::Set(const char* key, Value value) { return Set(std::string_view(key), std::move(value)); }
+inline ValueMap::ValueMap(bool ignoreCase) noexcept : ignoreCase_(ignoreCase) {}
 inline std::size_t ValueMap::size() const noexcept { return entries_.size(); }
 inline bool ValueMap::empty() const noexcept { return entries_.empty(); }
 inline ValueMap::iterator ValueMap::begin() { return entries_.begin(); }
