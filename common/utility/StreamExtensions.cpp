@@ -179,14 +179,33 @@ std::vector<std::uint8_t> StreamExtensions::ReadAllBytes(Stream& stream) {
         bytes.resize(ReadUpTo(stream, bytes));
         return bytes;
     }
-    std::array<std::uint8_t, BLOCK_SIZE> block{};
-    for (;;) {
-        const std::size_t got = stream.Read(block);
-        if (got == 0) {
-            return bytes;
+    // Blocks land in 64 KiB pieces that are joined once at the end: growing one vector block by
+    // block would copy and fault in fresh pages at every doubling.
+    constexpr std::size_t PIECE_SIZE = 64 * BLOCK_SIZE;
+    std::vector<std::vector<std::uint8_t>> pieces;
+    std::size_t total = 0;
+    for (bool more = true; more;) {
+        std::vector<std::uint8_t>& piece = pieces.emplace_back(PIECE_SIZE);
+        std::size_t filled = 0;
+        while (filled < PIECE_SIZE) {
+            const std::size_t got = stream.Read(std::span<std::uint8_t>(piece.data() + filled, std::min(BLOCK_SIZE, PIECE_SIZE - filled)));
+            if (got == 0) {
+                more = false;
+                break;
+            }
+            filled += got;
         }
-        bytes.insert(bytes.end(), block.begin(), block.begin() + static_cast<std::ptrdiff_t>(got));
+        piece.resize(filled);
+        total += filled;
     }
+    if (pieces.size() == 1) {
+        return std::move(pieces.front());
+    }
+    bytes.reserve(total);
+    for (const std::vector<std::uint8_t>& piece : pieces) {
+        bytes.insert(bytes.end(), piece.begin(), piece.end());
+    }
+    return bytes;
 }
 
 std::int32_t StreamExtensions::ReadInt32(Stream& inputStream) {

@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <istream>
 #include <ostream>
@@ -23,24 +24,28 @@ using utility_test::Text;
 
 namespace {
 
-// Hands out at most one byte per Read and cannot seek: the worst case for readers that must not
-// over-read or that rely on Read filling the buffer.
+// Hands out at most `piece` bytes (by default one) per Read and cannot seek: the worst case for
+// readers that must not over-read or that rely on Read filling the buffer.
 class TrickleStream : public Stream {
 public:
-    explicit TrickleStream(std::vector<std::uint8_t> bytes) : bytes_(std::move(bytes)) {}
+    explicit TrickleStream(std::vector<std::uint8_t> bytes, std::size_t piece = 1)
+        : bytes_(std::move(bytes)), piece_(piece) {}
     bool CanRead() const override { return true; }
     using Stream::Read;
     std::size_t Read(std::span<std::uint8_t> buffer) override {
         if (buffer.empty() || position_ == bytes_.size()) {
             return 0;
         }
-        buffer[0] = bytes_[position_++];
-        return 1;
+        const std::size_t count = std::min({buffer.size(), piece_, bytes_.size() - position_});
+        std::copy_n(bytes_.begin() + static_cast<std::ptrdiff_t>(position_), count, buffer.begin());
+        position_ += count;
+        return count;
     }
     std::size_t position() const { return position_; }
 
 private:
     std::vector<std::uint8_t> bytes_;
+    std::size_t piece_;
     std::size_t position_ = 0;
 };
 
@@ -176,6 +181,14 @@ TEST(StreamExtensions, ReadFullyAndIntegers) {
     EXPECT_EQ(StreamExtensions::CopyTo(source, copy), 5000);
     copy.SetPosition(10);
     EXPECT_EQ(StreamExtensions::ReadAllBytes(copy).size(), 4990u);
+
+    // A stream that cannot seek, handing out odd-sized pieces across several internal blocks.
+    std::vector<std::uint8_t> large(200000);
+    for (std::size_t i = 0; i < large.size(); ++i) {
+        large[i] = static_cast<std::uint8_t>(i % 251);
+    }
+    TrickleStream slow(large, 1000);
+    EXPECT_EQ(StreamExtensions::ReadAllBytes(slow), large);
 }
 
 TEST(UnbufferedStreamReader, ConsumesNothingBeyondTheLastCharacter) {
