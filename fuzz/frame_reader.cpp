@@ -29,7 +29,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (size == 0) {
         return 0;
     }
-    // The first byte picks how much of the payload the callback reads itself.
+    // The first byte picks how much of the payload the callback reads itself: all of it (as the raw
+    // loads do), nothing, or a part.
     const std::size_t wanted = data[0] % 4 == 0 ? SIZE_MAX : data[0] % 4 == 1 ? 0 : data[0];
     std::vector<std::uint8_t> bytes(data + 1, data + size);
     MemoryStream input(bytes);
@@ -38,6 +39,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         StreamExtensions::ReadTamperProofData(
             input,
             [&](Stream& s) {
+                if (wanted == SIZE_MAX) {
+                    payload = StreamExtensions::ReadAllBytes(s);
+                    return;
+                }
                 std::uint8_t block[64];
                 while (payload.size() < wanted) {
                     const std::size_t got = s.Read(std::span<std::uint8_t>(block, sizeof block));

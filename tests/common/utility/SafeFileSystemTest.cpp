@@ -209,6 +209,13 @@ TEST_F(SafeFileSystemTest, FullDiskLeavesThePreviousFileReadable) {
             EXPECT_EQ(Text(FileSystemExtensions::LoadRawData(*file)), "previous") << "limit " << limit;
             EXPECT_EQ(FilesOnDisk(), before) << "limit " << limit;
         }
+        EXPECT_THROW(file->Save([](Stream& s) {
+            s.Write(Bytes("half"));
+            throw IOException("the writer gave up");
+        }),
+                     IOException);
+        EXPECT_EQ(Text(FileSystemExtensions::LoadRawData(*file)), "previous");
+        EXPECT_EQ(FilesOnDisk(), before);
     }
 }
 
