@@ -1,0 +1,20 @@
+#pragma once
+
+#include <cstddef>
+#include <span>
+#include <vector>
+
+namespace engine {
+
+// One thing to draw as the order sees it: its queue and its distance from the camera.
+struct DrawKey {
+    int queue = 0;
+    float distance = 0.0f;
+};
+
+// The order in which to draw items, as indexes into keys: ascending queue; within an opaque
+// queue in the given order; within a transparent queue farthest first (back to front), ties in
+// the given order. A NaN distance sorts as the farthest.
+std::vector<std::size_t> computeDrawOrder(std::span<const DrawKey> keys);
+
+}  // namespace engine

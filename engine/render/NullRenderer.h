@@ -1,0 +1,34 @@
+#pragma once
+
+#include "engine/RenderBackend.h"
+#include "engine/render/RenderFrame.h"
+
+#include <glm/vec2.hpp>
+
+#include <cstdint>
+
+namespace engine {
+
+class Engine;
+
+// The renderer of headless runs: each frame it works out everything a window would show and
+// keeps it, but draws nothing. Tests ask lastFrame() what is on screen, where, how large and
+// how transparent.
+class NullRenderer : public RenderBackend {
+public:
+    // Registers the render asset loaders with the engine, and the render components with its
+    // registry unless they are there already (do this before scenes load). The screen is the
+    // current Screen size.
+    explicit NullRenderer(Engine& engine);
+
+    void render(Engine& engine) override;
+
+    const RenderFrame& lastFrame() const { return lastFrame_; }
+    std::uint64_t framesRendered() const { return framesRendered_; }
+
+private:
+    RenderFrame lastFrame_;
+    std::uint64_t framesRendered_ = 0;
+};
+
+}  // namespace engine

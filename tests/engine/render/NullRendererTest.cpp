@@ -1,0 +1,232 @@
+#include "engine/Engine.h"
+#include "engine/SceneObject.h"
+#include "engine/Transform.h"
+#include "engine/gui/GuiText.h"
+#include "engine/gui/GuiTexture.h"
+#include "engine/gui/Text3D.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/MeshFilter.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/NullRenderer.h"
+#include "engine/render/RenderQueue.h"
+#include "engine/render/Screen.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace engine;
+
+class NullRendererTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Screen::setSize(480, 320);
+        engine_.setRenderBackend(&renderer_);
+    }
+    void TearDown() override { Screen::setSize(Screen::DEFAULT_WIDTH, Screen::DEFAULT_HEIGHT); }
+
+    SceneObject& object(const std::string& name, const glm::vec3& position, int layer = 0) {
+        SceneObject& o = engine_.createObject(name);
+        o.transform().setPosition(position);
+        o.setLayer(layer);
+        return o;
+    }
+    // GUI textures sized by their inset alone sit on objects of scale zero.
+    SceneObject& guiObject(const std::string& name, const glm::vec3& position) {
+        SceneObject& o = object(name, position);
+        o.transform().setLocalScale({0, 0, 1});
+        return o;
+    }
+
+    MeshRenderer& cube(const std::string& name, const glm::vec3& position, std::shared_ptr<Material> material,
+                       int layer = 0) {
+        SceneObject& o = object(name, position, layer);
+        o.addComponent<MeshFilter>()->setMesh(mesh_);
+        MeshRenderer* r = o.addComponent<MeshRenderer>();
+        r->setSharedMaterial(std::move(material));
+        return *r;
+    }
+
+    std::vector<std::string> drawnNames(std::size_t pass = 0) const {
+        std::vector<std::string> names;
+        for (const SceneDraw& d : renderer_.lastFrame().cameras.at(pass).draws) names.push_back(d.objectName);
+        return names;
+    }
+
+    std::shared_ptr<Mesh> mesh_ = [] {
+        auto m = std::make_shared<Mesh>("quad");
+        m->setVertices({{-1, -1, 0}, {-1, 1, 0}, {1, 1, 0}, {1, -1, 0}});
+        m->setTriangles({0, 1, 2, 0, 2, 3});
+        return m;
+    }();
+    Engine engine_;
+    NullRenderer renderer_{engine_};
+};
+
+TEST_F(NullRendererTest, GuiPlacedFromBottomLeftAndLayeredByDepth) {
+    // Made top layer first, so the order on screen can only come from depth.
+    auto* fader = guiObject("Fader", {0.5f, 0.5f, 1000}).addComponent<GuiTexture>();
+    auto& backgroundObject = guiObject("Background", {0.5f, 0.5f, -10});
+    backgroundObject.transform().setLocalScale({1, 1, 1});
+    backgroundObject.addComponent<GuiTexture>();
+    auto* button = guiObject("Button", {0.25f, 0.1f, 5}).addComponent<GuiTexture>();
+    button->setPixelInset({-20, 0, 40, 30});
+    auto* caption = guiObject("Caption", {0.25f, 0.1f, 6}).addComponent<GuiText>();
+    caption->setText("Play");
+    caption->setFontSize(18);
+    caption->setAnchor(TextAnchor::LowerCenter);
+    caption->setPixelOffset({0, 8});
+    caption->setAlpha(0.25f);
+    fader->setPixelInset({0, 0, 0, 0});
+    auto& hidden = guiObject("Hidden", {0.5f, 0.5f, 3});
+    hidden.addComponent<GuiText>()->setText("not shown");
+    hidden.setActive(false);
+    guiObject("Disabled", {0.5f, 0.5f, 4}).addComponent<GuiTexture>()->setEnabled(false);
+
+    engine_.runFrame(0.02);
+    const RenderFrame& frame = renderer_.lastFrame();
+    std::vector<std::string> order;
+    for (const GuiDraw& d : frame.gui) order.push_back(d.objectName);
+    EXPECT_EQ(order, (std::vector<std::string>{"Background", "Button", "Caption", "Fader"}));
+
+    EXPECT_EQ(frame.findGui("Background")->rect, (ScreenRect{0, 0, 480, 320}));
+    EXPECT_EQ(frame.findGui("Button")->rect, (ScreenRect{100, 32, 40, 30}));  // (0.25·480 − 20, 0.1·320)
+    const GuiDraw* text = frame.findGuiText("Play");
+    ASSERT_NE(text, nullptr);
+    EXPECT_FLOAT_EQ(text->rect.x, 120 - text->metrics.width / 2);
+    EXPECT_FLOAT_EQ(text->rect.y, 40);
+    EXPECT_GT(text->rect.width, 0);
+    EXPECT_EQ(text->rect, caption->screenRect());
+    EXPECT_FLOAT_EQ(text->color.a, 0.25f);
+    EXPECT_FLOAT_EQ(text->opacity, 0.25f);
+    EXPECT_FLOAT_EQ(frame.findGui("Button")->opacity, 1.0f);  // the neutral 0.5 alpha shows it as it is
+    EXPECT_EQ(frame.findGuiText("not shown"), nullptr);
+
+    // The topmost element under a point wins; the fader has no size and covers nothing.
+    EXPECT_EQ(frame.guiAt({121, 45})->objectName, "Caption");
+    EXPECT_EQ(frame.guiAt({101, 33})->objectName, "Button");
+    EXPECT_EQ(frame.guiAt({400, 300})->objectName, "Background");
+    EXPECT_TRUE(button->hitTest({100, 32}));
+    EXPECT_FALSE(button->hitTest({140, 32}));
+
+    // A new screen size moves everything on the next frame.
+    Screen::setSize(960, 640);
+    engine_.runFrame(0.02);
+    EXPECT_EQ(renderer_.lastFrame().findGui("Button")->rect, (ScreenRect{220, 64, 40, 30}));
+    EXPECT_EQ(renderer_.framesRendered(), 2u);
+}
+
+TEST_F(NullRendererTest, CamerasByDepthSeeTheirLayersOpaqueFirstThenTransparentBackToFront) {
+    auto opaque = std::make_shared<Material>("Diffuse");
+    auto glass = std::make_shared<Material>("Transparent/Diffuse");
+    auto overlay = std::make_shared<Material>("Unlit/Texture");
+    overlay->setRenderQueue(4020);
+
+    auto& hudObject = object("HudCamera", {0, 0, 0});
+    auto* hud = hudObject.addComponent<Camera>();
+    hud->setDepth(1);
+    hud->setCullingMask(1u << 5);
+    auto& mainObject = object("MainCamera", {0, 0, 0});
+    mainObject.setTag(Camera::MAIN_CAMERA_TAG);
+    auto* main = mainObject.addComponent<Camera>();
+    main->setCullingMask(~(1u << 5));
+
+    cube("NearGlass", {0, 0, 5}, glass);
+    cube("Bar", {0, 0, 1}, overlay);
+    cube("FarWall", {0, 0, 50}, opaque);
+    cube("FarGlass", {0, 0, 30}, glass);
+    cube("NearRock", {0, 0, 4}, opaque);
+    cube("HudQuad", {0, 0, 2}, opaque, 5);
+    auto& label = object("Label", {0, 0, 10});
+    auto* text = label.addComponent<Text3D>();
+    text->setText("GOAL");
+    cube("NoMaterial", {3, 0, 8}, nullptr);
+    cube("Behind", {0, 0, -20}, opaque);  // outside every view: not drawn
+
+    engine_.runFrame(0.02);
+    const RenderFrame& frame = renderer_.lastFrame();
+    ASSERT_EQ(frame.cameras.size(), 2u);
+    EXPECT_EQ(frame.cameras[0].cameraName, "MainCamera");
+    EXPECT_EQ(Camera::main(), main);
+    EXPECT_EQ(drawnNames(0),
+              (std::vector<std::string>{"FarWall", "NearRock", "NoMaterial", "FarGlass", "Label", "NearGlass", "Bar"}));
+    EXPECT_EQ(drawnNames(1), (std::vector<std::string>{"HudQuad"}));
+    EXPECT_FLOAT_EQ(frame.cameras[0].draws[0].distance, 50.0f);
+
+    // A 3D text is laid out in local units: pixels × character size × 0.1.
+    const SceneDraw& goal = frame.cameras[0].draws[4];
+    EXPECT_EQ(goal.kind, SceneDraw::Kind::Text3D);
+    ASSERT_NE(goal.text, nullptr);
+    EXPECT_EQ(goal.text->text, "GOAL");
+    EXPECT_FLOAT_EQ(goal.text->localRect.width, goal.text->metrics.width * 0.1f);
+
+    // Moving the glass panes behind one another swaps their order.
+    engine_.find("NearGlass")->transform().setPosition({0, 0, 40});
+    engine_.runFrame(0.02);
+    EXPECT_EQ(drawnNames(0),
+              (std::vector<std::string>{"FarWall", "NearRock", "NoMaterial", "NearGlass", "FarGlass", "Label", "Bar"}));
+}
+
+TEST_F(NullRendererTest, CameraComponentFollowsItsTransform) {
+    auto& o = object("Camera", {10, 5, -20});
+    auto* camera = o.addComponent<Camera>();
+    camera->setFieldOfView(40);
+    o.transform().lookAt(glm::vec3(10, 5, 0));
+    // Straight ahead lands mid-screen at its distance; right of the target lands right of the middle.
+    const glm::vec3 centre = camera->worldToScreenPoint({10, 5, 0});
+    EXPECT_NEAR(centre.x, 240, 1e-3);
+    EXPECT_NEAR(centre.y, 160, 1e-3);
+    EXPECT_NEAR(centre.z, 20, 1e-4);
+    EXPECT_GT(camera->worldToScreenPoint({11, 5, 0}).x, 240);
+    EXPECT_GT(camera->worldToScreenPoint({10, 6, 0}).y, 160);
+    // A tap turns into a ray through what is under it.
+    const glm::vec3 target(12, 3, 4);
+    const glm::vec3 screen = camera->worldToScreenPoint(target);
+    const Ray ray = camera->screenPointToRay({screen.x, screen.y});
+    const glm::vec3 hit = ray.pointAt(glm::dot(target - ray.origin, ray.direction));
+    EXPECT_NEAR(glm::distance(hit, target), 0.0f, 1e-3);
+
+    // Half the screen for this camera: the viewport rect shifts its centre.
+    camera->setRect({0.5f, 0, 0.5f, 1});
+    EXPECT_NEAR(camera->worldToScreenPoint({10, 5, 0}).x, 360, 1e-3);
+}
+
+TEST(MeshAndMaterial, MeshKeepsItsTrianglesInsideItsVerticesAndRenderersCopyOnWrite) {
+    Mesh mesh;
+    mesh.setVertices({{0, 0, 0}, {1, 0, 0}, {0, 2, 0}, {1, 2, -3}});
+    EXPECT_TRUE(mesh.setTriangles({0, 1, 2, 1, 3, 2}));
+    EXPECT_FALSE(mesh.setTriangles({0, 1}));        // not whole triangles
+    EXPECT_FALSE(mesh.setTriangles({0, 1, 4}));     // past the vertices
+    EXPECT_EQ(mesh.triangleCount(), 2u);
+    EXPECT_EQ(mesh.bounds().min(), glm::vec3(0, 0, -3));
+    EXPECT_EQ(mesh.bounds().max(), glm::vec3(1, 2, 0));
+    const auto before = mesh.revision();
+    mesh.setVertices({{0, 0, 0}, {1, 0, 0}, {0, 2, 0}});  // vertex 3 goes, and the triangle using it
+    EXPECT_EQ(mesh.triangles(), (std::vector<std::uint32_t>{0, 1, 2}));
+    EXPECT_GT(mesh.revision(), before);
+    mesh.recalculateNormals();
+    ASSERT_TRUE(mesh.hasNormals());
+    EXPECT_EQ(mesh.normals()[0], glm::vec3(0, 0, 1));
+
+    Engine engine;
+    auto shared = std::make_shared<Material>("Diffuse");
+    auto* a = engine.createObject("A").addComponent<MeshRenderer>();
+    auto* b = engine.createObject("B").addComponent<MeshRenderer>();
+    a->setSharedMaterial(shared);
+    b->setSharedMaterial(shared);
+    a->material()->setColor({1, 0, 0, 0.5f});
+    EXPECT_EQ(b->sharedMaterial()->color(), glm::vec4(1));
+    EXPECT_EQ(a->material()->color(), glm::vec4(1, 0, 0, 0.5f));
+    EXPECT_EQ(a->material(), a->material());  // copied once
+    b->sharedMaterial()->setColor("_TintColor", {0, 1, 0, 1});
+    EXPECT_EQ(shared->color("_TintColor"), glm::vec4(0, 1, 0, 1));
+    EXPECT_FALSE(a->material()->hasColor("_TintColor"));
+}
+
+}  // namespace
