@@ -47,11 +47,13 @@ const std::string& SceneText() {
         };
         std::string out;
         while (out.size() < 2'000'000) {
-            nlohmann::ordered_json parent = makeObject("group");
-            nlohmann::ordered_json children = nlohmann::ordered_json::array();
-            for (int k = 0; k < 3; ++k) children.push_back(makeObject("child"));
-            parent["children"] = children;
-            objects.push_back(parent);
+            for (int batch = 0; batch < 50; ++batch) {
+                nlohmann::ordered_json parent = makeObject("group");
+                nlohmann::ordered_json children = nlohmann::ordered_json::array();
+                for (int k = 0; k < 3; ++k) children.push_back(makeObject("child"));
+                parent["children"] = children;
+                objects.push_back(parent);
+            }
             out = nlohmann::ordered_json{{"name", "level_1"}, {"objects", objects}}.dump(2);
         }
         return out;

@@ -68,80 +68,96 @@ public:
     Value ParseValue() {
         const TOKEN token = NextToken();
         if (token != TOKEN::CURLY_OPEN && token != TOKEN::SQUARED_OPEN) return ParseScalar(token);
-        Value root;
-        BeginContainer(root, token);
+        Open(token);
         Run();
+        Value root = std::move(values_.back());
+        values_.pop_back();
         return root;
     }
 
 private:
+    // Open containers collect their members on shared stacks (values_, and keys_ for objects) and
+    // move them into a container of the exact size when they close.
     struct Frame {
-        Value* container;
+        std::size_t valueStart;
+        std::size_t keyStart;
         bool isObject;
     };
 
-    void BeginContainer(Value& slot, TOKEN token) {
+    void Open(TOKEN token) {
         if (stack_.size() >= static_cast<std::size_t>(MAX_NESTING_DEPTH)) throw NestingTooDeepError();
         src_.Skip();  // the opening brace or bracket
-        if (token == TOKEN::CURLY_OPEN) {
-            slot = Value(ValueMap(ignoreCase_));
-            stack_.push_back(Frame{&slot, true});
+        stack_.push_back(Frame{values_.size(), keys_.size(), token == TOKEN::CURLY_OPEN});
+    }
+
+    void Close() {
+        const Frame frame = stack_.back();
+        stack_.pop_back();
+        const auto first = values_.begin() + static_cast<std::ptrdiff_t>(frame.valueStart);
+        Value container;
+        if (frame.isObject) {
+            ValueMap map(ignoreCase_);
+            const std::size_t n = values_.size() - frame.valueStart;
+            map.reserve(n);
+            for (std::size_t i = 0; i < n; ++i) {
+                map.Set(std::move(keys_[frame.keyStart + i]), std::move(values_[frame.valueStart + i]));
+            }
+            container = Value(std::move(map));
+            keys_.resize(frame.keyStart);
         } else {
-            slot = Value(ValueList());
-            stack_.push_back(Frame{&slot, false});
+            container = Value(ValueList(std::make_move_iterator(first), std::make_move_iterator(values_.end())));
         }
+        values_.resize(frame.valueStart);
+        values_.push_back(std::move(container));
     }
 
     // A malformed object or array reads as none in its place; the enclosing one goes on.
     void Abandon() {
-        *stack_.back().container = Value();
+        const Frame frame = stack_.back();
         stack_.pop_back();
+        values_.resize(frame.valueStart);
+        keys_.resize(frame.keyStart);
+        values_.emplace_back();
     }
 
     void Run() {
         while (!stack_.empty()) {
-            Frame& frame = stack_.back();
             const TOKEN token = NextToken();
-            if (!frame.isObject) {
-                ValueList& list = frame.container->AsList();
+            if (!stack_.back().isObject) {
                 switch (token) {
                     case TOKEN::NONE: Abandon(); break;
                     case TOKEN::COMMA: break;
-                    case TOKEN::SQUARED_CLOSE: stack_.pop_back(); break;
+                    case TOKEN::SQUARED_CLOSE: Close(); break;
                     case TOKEN::COLON:
                         // A colon cannot stand for a value; left unread it would be seen again forever.
                         src_.Skip();
                         Abandon();
                         break;
                     case TOKEN::CURLY_OPEN:
-                    case TOKEN::SQUARED_OPEN:
-                        list.emplace_back();
-                        BeginContainer(list.back(), token);
-                        break;
-                    default: list.push_back(ParseScalar(token)); break;
+                    case TOKEN::SQUARED_OPEN: Open(token); break;
+                    default: values_.push_back(ParseScalar(token)); break;
                 }
                 continue;
             }
             switch (token) {
                 case TOKEN::NONE: Abandon(); continue;
                 case TOKEN::COMMA: continue;
-                case TOKEN::CURLY_CLOSE: stack_.pop_back(); continue;
+                case TOKEN::CURLY_CLOSE: Close(); continue;
                 default: break;
             }
-            key_.clear();
-            ReadString(key_);
+            std::string key;
+            ReadString(key);
             if (NextToken() != TOKEN::COLON) {
                 Abandon();
                 continue;
             }
             src_.Skip();  // the colon
+            keys_.push_back(std::move(key));
             const TOKEN valueToken = NextToken();
-            ValueMap& map = frame.container->AsMap();
             if (valueToken == TOKEN::CURLY_OPEN || valueToken == TOKEN::SQUARED_OPEN) {
-                Value& slot = map.Set(std::move(key_), Value());
-                BeginContainer(slot, valueToken);
+                Open(valueToken);
             } else {
-                map.Set(std::move(key_), ParseScalar(valueToken));
+                values_.push_back(ParseScalar(valueToken));
             }
         }
     }
@@ -304,7 +320,8 @@ private:
     bool ignoreCase_;
     std::uint32_t highSurrogate_ = 0;
     std::vector<Frame> stack_;
-    std::string key_;
+    std::vector<Value> values_;
+    std::vector<std::string> keys_;
     std::string word_;
 };
 

@@ -9,6 +9,7 @@
 
 namespace Zanvo::Common::Serialization {
 class ZanvoSerializerMapping;
+struct ConstRef;  // TypeInfo.h
 }
 
 namespace Zanvo::Common::Serialization::Parsing {
@@ -36,6 +37,10 @@ public:
     static void Serialize(const Value& obj, std::ostream* writer, const ZanvoSerializerMapping* mapping = nullptr,
                           bool indent = false);
     static std::string Serialize(const Value& obj, const ZanvoSerializerMapping* mapping = nullptr, bool indent = false);
+    // Writes any object the object serializer knows (see TypeInfo.h), its members named through the mapping.
+    static void SerializeObject(ConstRef obj, std::ostream* writer, const ZanvoSerializerMapping* mapping = nullptr,
+                                bool indent = false);
+    static std::string SerializeObject(ConstRef obj, const ZanvoSerializerMapping* mapping = nullptr, bool indent = false);
     // Appends the text to `out`.
     static void SerializeTo(const Value& obj, std::string& out, bool indent = false);
     static void SerializeTo(const ValueMap& obj, std::string& out, bool indent = false);

@@ -206,6 +206,27 @@ void ZanvoSerializer::ConvertValue(MutRef target, const Value& value, std::strin
 
 // ---------------------------------------------------------------------------------------------
 
+std::string ZanvoJson::SerializeObject(ConstRef obj, const ZanvoSerializerMapping* mapping, bool indent) {
+    std::string text;
+    if (obj.type == &TypeOf<Value>()) {
+        ZanvoJson::SerializeTo(*static_cast<const Value*>(obj.object), text, indent);
+    } else if (obj) {
+        WriteContext ctx;
+        ctx.mapping = mapping;
+        if (!obj.type->toValue) throw SerializationError("Unsupported type.");
+        ZanvoJson::SerializeTo(obj.type->toValue(obj.object, ctx), text, indent);
+    } else {
+        text = "null";
+    }
+    return text;
+}
+
+void ZanvoJson::SerializeObject(ConstRef obj, std::ostream* writer, const ZanvoSerializerMapping* mapping, bool indent) {
+    if (!writer) throw ArgumentNullError("writer");
+    const std::string text = SerializeObject(obj, mapping, indent);
+    writer->write(text.data(), static_cast<std::streamsize>(text.size()));
+}
+
 std::string JsonSerializerExtensions::ToJson(IJsonSerializer* serializer, ConstRef value) {
     if (!serializer) throw ArgumentNullError("serializer");
     std::ostringstream out;

@@ -127,14 +127,15 @@ TEST(ZanvoJsonNesting, RefusesMoreThan512LevelsWithoutExhaustingTheStack) {
 }
 
 TEST(ZanvoJsonNesting, DeepTreesAreDestroyedAndRefusedByTheWriter) {
+    // Deep enough that recursive destruction or writing would run out of stack.
     Value root;
     Value* leaf = &root;
-    for (int i = 0; i < 1'000'000; ++i) {
+    for (int i = 0; i < 200'000; ++i) {
         *leaf = Value(ValueList(1));
         leaf = &leaf->AsList()[0];
     }
     EXPECT_THROW(ZanvoJson::Serialize(root), FormatError);
-    root = Value();  // releases the million levels
+    root = Value();  // releases all levels
 
     Value ok;
     leaf = &ok;

@@ -306,6 +306,7 @@ TEST(ZanvoSerializerMappingTest, RenamesAndBindings) {
     serializer.mapping = mapping;
     serializer.indent = false;
     EXPECT_EQ(JsonSerializerExtensions::ToJson(&serializer, Person{"Ann", 3}), R"({"given":"Ann","age":3})");
+    EXPECT_EQ(ZanvoJson::SerializeObject(Person{"Ann", 3}, mapping.get()), R"({"given":"Ann","age":3})");
     EXPECT_EQ(serializer.ConvertValue<Person>(M({{"first", Value("B")}})).firstName, "B");
     EXPECT_EQ(serializer.ConvertValue<Person>(M({{"first", Value("B")}, {"given", Value("A")}})).firstName, "A");
     EXPECT_EQ(serializer.ConvertValue<Person>(M({{"firstName", Value("C")}})).firstName, "C");
