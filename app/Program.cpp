@@ -7,7 +7,10 @@
 #include "engine/render/NullRenderer.h"
 #include "engine/render/RenderAssets.h"
 #include "engine/render/Screen.h"
+#include "game/GameComponents.h"
 #include "menu/gui/GuiComponents.h"
+#include "services/analytics/FlurryAnalyticsDesktop.h"
+#include "services/utility/Utility.h"
 
 #include <chrono>
 #include <cstdio>
@@ -45,6 +48,12 @@ int Program::run() {
     if (!options_.seedGiven) {
         options_.seed = std::random_device{}();
     }
+    Zanvo::Plugins::Utility::SetBundleVersion(TARNWICK_VERSION);
+    if (!options_.analyticsLogFile.empty() &&
+        !Zanvo::Common::FlurryAnalytics::FlurryAnalyticsDesktop::setEventLogFile(options_.analyticsLogFile)) {
+        engine::Log::error("Cannot open the analytics log file " + options_.analyticsLogFile);
+        return 1;
+    }
     std::string settingsPath =
         options_.settingsFile.empty() ? engine::SettingsStore::defaultPath() : options_.settingsFile;
     engine::SettingsStore::setCurrent(engine::SettingsStore::open(settingsPath));
@@ -72,7 +81,9 @@ int Program::runHeadless() {
     engine::Engine engine(def);
     engine::NullRenderer renderer(engine);
     engine.setRenderBackend(&renderer);
+    // Higher layers first: the game registers stand-ins only for names no one has taken.
     gui::registerGuiComponents(engine.registry());
+    game::registerGameComponents(engine.registry());
 
     std::string scene = options_.scene.empty() ? START_SCENE : options_.scene;
     if (!engine.loadScene(scene)) {

@@ -106,11 +106,11 @@ struct SweepCallback : btCollisionWorld::ConvexResultCallback {
                &proxy->sceneObject() != &self->sceneObject();
     }
     btScalar addSingleResult(btCollisionWorld::LocalConvexResult& result, bool) override {
-        if (const Proxy* proxy = proxyOf(result.m_hitCollisionObject)) hits.push_back(proxy);
+        if (const Proxy* proxy = proxyOf(result.m_hitCollisionObject)) hits.emplace_back(result.m_hitFraction, proxy);
         return m_closestHitFraction;
     }
     const Proxy* self;
-    std::vector<const Proxy*> hits;
+    std::vector<std::pair<btScalar, const Proxy*>> hits;
 };
 
 struct ContactInfo {
@@ -142,7 +142,13 @@ struct PhysicsWorld::Impl {
     };
     std::map<std::uint64_t, Entry> entries;  // by object id: a stable, creation-ordered walk
     // The same walk, flat, and the entries with a body; remade when entries come or go.
-    std::vector<std::pair<std::uint64_t, Entry*>> walk;
+    struct WalkItem {
+        std::uint64_t id;
+        Entry* entry;
+        Proxy* first;
+        const Transform* transform;
+    };
+    std::vector<WalkItem> walk;
     std::vector<Entry*> bodyWalk;
     bool walkStale = true;
 
@@ -152,7 +158,9 @@ struct PhysicsWorld::Impl {
         walk.clear();
         bodyWalk.clear();
         for (auto& [id, entry] : entries) {
-            walk.emplace_back(id, &entry);
+            if (entry.proxies.empty()) continue;
+            Proxy* first = entry.proxies.front().get();
+            walk.push_back({id, &entry, first, &first->sceneObject().transform()});
             if (entry.body) bodyWalk.push_back(&entry);
         }
     }
@@ -264,6 +272,7 @@ struct PhysicsWorld::Impl {
 
     void rebuild(Entry& entry) {
         entry.dirty = false;
+        walkStale = true;
         destroyProxies(entry);
         if (entry.colliders.empty() && !entry.body) return;
         SceneObject& object = entry.body ? entry.body->sceneObject() : entry.colliders.front()->sceneObject();
@@ -354,12 +363,12 @@ struct PhysicsWorld::Impl {
     void syncFromScene(float stepSeconds) {
         bool rebuilt = false;
         refreshWalk();
-        for (auto& [id, entryPointer] : walk) {
-            Entry& entry = *entryPointer;
-            if (entry.proxies.empty()) continue;
-            const Transform& t = entry.proxies.front()->sceneObject().transform();
+        for (const WalkItem& item : walk) {
+            Entry& entry = *item.entry;
+            const std::uint64_t id = item.id;
+            const Transform& t = *item.transform;
             const glm::mat4& m = t.localToWorldMatrix();
-            Proxy& first = *entry.proxies.front();
+            Proxy& first = *item.first;
             if (stepSeconds > 0.0f && first.rigid && entry.body->isKinematic()) {
                 const glm::vec3 position = t.position();
                 const glm::quat rotation = t.rotation();
@@ -492,7 +501,9 @@ struct PhysicsWorld::Impl {
     }
 
     // A fast body can cross a thin trigger volume between two steps; its sweep finds those.
-    void collectSwept(std::set<PairKey>& triggers, std::set<PairKey>& crossed) {
+    // Crossed volumes come in the order the body met them (a goal's front pane before its main one).
+    using Crossed = std::vector<std::pair<btScalar, PairKey>>;
+    void collectSwept(std::set<PairKey>& triggers, Crossed& crossed) {
         for (Entry* entryPointer : bodyWalk) {
             Entry& entry = *entryPointer;
             if (entry.proxies.empty()) continue;
@@ -504,15 +515,20 @@ struct PhysicsWorld::Impl {
             btSphereShape sphere(p.sweepRadius);
             SweepCallback sweep(&p);
             world.convexSweepTest(&sphere, from, to, sweep);
-            for (const Proxy* hit : sweep.hits) {
+            for (const auto& [fraction, hit] : sweep.hits) {
                 const PairKey key = keyOf(p, *hit);
                 // One that the body ends inside is entered by the next step's contacts instead.
-                if (!triggers.count(key) && !overlaps(p, *hit)) crossed.insert(key);
+                if (!triggers.count(key) && !overlaps(p, *hit)) crossed.emplace_back(fraction, key);
             }
         }
+        std::stable_sort(crossed.begin(), crossed.end(),
+                         [](const auto& a, const auto& b) { return a.first < b.first; });
+        std::set<PairKey> seen;
+        crossed.erase(std::remove_if(crossed.begin(), crossed.end(), [&](const auto& c) { return !seen.insert(c.second).second; }),
+                      crossed.end());
     }
 
-    void deliver(const std::set<PairKey>& newTriggers, const std::set<PairKey>& crossed,
+    void deliver(const std::set<PairKey>& newTriggers, const Crossed& crossed,
                  const std::map<PairKey, ContactInfo>& newContacts) {
         std::vector<PairKey> exits, enters;
         std::set_difference(triggerPairs.begin(), triggerPairs.end(), newTriggers.begin(), newTriggers.end(),
@@ -544,7 +560,7 @@ struct PhysicsWorld::Impl {
         for (const PairKey& key : enters) {
             if (colliders(key, a, b)) engine.deliverTriggerEnter(a->sceneObject(), b->sceneObject(), a, b);
         }
-        for (const PairKey& key : crossed) {
+        for (const auto& [fraction, key] : crossed) {
             if (triggerPairs.count(key)) continue;
             if (colliders(key, a, b)) engine.deliverTriggerEnter(a->sceneObject(), b->sceneObject(), a, b);
             if (colliders(key, a, b)) engine.deliverTriggerExit(a->sceneObject(), b->sceneObject(), a, b);
@@ -585,7 +601,7 @@ struct PhysicsWorld::Impl {
             if (!entry->proxies.empty()) writeBack(*entry);
         }
         std::set<PairKey> triggers;
-        std::set<PairKey> crossed;
+        Crossed crossed;
         std::map<PairKey, ContactInfo> contacts;
         collect(triggers, contacts);
         collectSwept(triggers, crossed);

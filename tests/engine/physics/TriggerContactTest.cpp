@@ -47,6 +47,17 @@ TEST_F(PhysicsTest, AFastBodyCrossingAThinTriggerBetweenStepsStillEntersAndLeave
     EXPECT_GT(disc.transform().position().x, 5.0f);
 }
 
+TEST_F(PhysicsTest, ThinTriggersCrossedInOneStepAreEnteredInTheOrderMet) {
+    // Made far side first, so that creation order does not give the answer.
+    box("Main", {21.2f, 0, 0}, {0.1f, 10, 10}, true);
+    box("Front", {20.6f, 0, 0}, {0.1f, 10, 10}, true);
+    PhysicsBody& disc = ball("Disc", {18, 0, 0}, 0.25f);
+    auto* discLog = disc.sceneObject().addComponent<Recorder>();
+    disc.setVelocity({150, 0, 0});
+    steps(2);
+    EXPECT_EQ(discLog->summary(), (Events{"enter Front", "exit Front", "enter Main", "exit Main"}));
+}
+
 TEST_F(PhysicsTest, StaticCollidersAndTriggersDoNotMeetEachOther) {
     BoxCollider& zone = box("Zone", {0, 0, 0}, {4, 4, 4}, true);
     auto* zoneLog = zone.sceneObject().addComponent<Recorder>();
