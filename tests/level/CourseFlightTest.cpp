@@ -64,6 +64,8 @@ TEST_F(CourseFlightTest, TheScriptedFlightReachesTheGoalAndStoresItsResults) {
     EXPECT_EQ(c.getStarsPickedUp(), 7);
     EXPECT_EQ(c.getCoinsPickedUp(), 1);
     for (level::StarScript* star : engine().findObjectsOfType<level::StarScript>()) EXPECT_TRUE(star->isHit()) << star->sceneObject().name();
+    // The trophy trigger on the way was reached during play.
+    EXPECT_TRUE(gc().isTrophyUnlocked(*c.getTrophyData(), static_cast<int>(game::TrophyReferenceId::FerrisWheel)));
     const float playTime = c.getPlayTime();
     EXPECT_NEAR(playTime, (707 - 8) / 60.0f, 0.05f);
 
