@@ -96,6 +96,8 @@ protected:
     // game run stay.
     void startEngine(const std::filesystem::path& dataFolder) {
         stopEngine();
+        // The shared touch is cached by frame number, which starts again with each engine.
+        gui::Globals::reuseableCustomTouchLastFrame = -1;
         engine::EngineDef def;
         def.dataFolder = dataFolder;
         def.seed = 7;
