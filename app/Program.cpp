@@ -23,7 +23,7 @@ namespace app {
 
 int Program::main(int argc, char** argv) {
     std::vector<std::string> args(argv, argv + argc);
-    ParseResult parsed = parseProgramOptions(args, TARNWICK_DEFAULT_DATA_DIR, TARNWICK_VERSION);
+    ParseResult parsed = parseProgramOptions(args, TARNWICK_DEFAULT_DATA_DIR, TARNWICK_DEFAULT_CONTENT_DIR, TARNWICK_VERSION);
     if (parsed.action == ParseResult::Action::Exit) {
         std::fputs(parsed.output.c_str(), parsed.exitCode == 0 ? stdout : stderr);
         return parsed.exitCode;
@@ -78,6 +78,15 @@ int Program::runHeadless() {
     engine::EngineDef def;
     def.dataFolder = options_.dataDir;
     def.seed = options_.seed;
+    if (!options_.contentDir.empty()) {
+        std::error_code ec;
+        if (std::filesystem::is_directory(options_.contentDir, ec)) {
+            def.contentFolders.push_back(options_.contentDir);
+        } else {
+            engine::Log::warning("The content folder " + options_.contentDir +
+                                 " is missing: textures, meshes and sounds show as placeholders");
+        }
+    }
     engine::Engine engine(def);
     engine::NullRenderer renderer(engine);
     engine.setRenderBackend(&renderer);
