@@ -114,3 +114,48 @@ TEST_F(PhysicsTest, WithoutCollisionDetectionABodyPassesThroughWallsAndTriggers)
     EXPECT_NEAR(disc.transform().position().x, 10.0f, 1e-3f);
     EXPECT_TRUE(zoneLog->events.empty());
 }
+
+// Replays rely on it: the same world stepped the same way gives the same positions and callbacks,
+// wherever its objects happen to sit in memory.
+TEST(PhysicsDeterminism, TheSameWorldRunsTheSameTwice) {
+    auto run = [](int padding) {
+        std::vector<std::unique_ptr<char[]>> scatter;
+        for (int i = 0; i < padding; ++i) scatter.push_back(std::make_unique<char[]>(64 * (i + 1)));
+        Engine engine;
+        PhysicsWorld world(engine);
+        std::string trace;
+        std::vector<PhysicsBody*> balls;
+        for (int i = 0; i < 8; ++i) {
+            SceneObject& wall = engine.createObject("Wall" + std::to_string(i));
+            wall.transform().setPosition({std::cos(i * 0.785f) * 12, 0, std::sin(i * 0.785f) * 12});
+            wall.transform().setEulerAngles({0, -i * 45.0f, 0});
+            wall.addComponent<BoxCollider>()->setSize({1, 6, 10});
+            SceneObject& zone = engine.createObject("Zone" + std::to_string(i));
+            zone.transform().setPosition({std::cos(i * 1.3f) * 6, 0, std::sin(i * 1.3f) * 6});
+            auto* z = zone.addComponent<SphereCollider>();
+            z->setRadius(1.5f);
+            z->setTrigger(true);
+            zone.addComponent<Recorder>();
+            SceneObject& ball = engine.createObject("Ball" + std::to_string(i));
+            ball.transform().setPosition({i - 4.0f, 0, 0.5f * i});
+            ball.addComponent<SphereCollider>()->setRadius(0.4f);
+            auto* body = ball.addComponent<PhysicsBody>();
+            body->setUseGravity(false);
+            body->setVelocity({40.0f * std::cos(i * 2.1f), 0, 40.0f * std::sin(i * 2.1f)});
+            body->setDrag(0.05f);
+            balls.push_back(body);
+        }
+        for (int i = 0; i < 200; ++i) engine.runFrame(STEP);
+        for (PhysicsBody* b : balls) {
+            const glm::vec3 p = b->transform().position();
+            trace += std::to_string(p.x) + "," + std::to_string(p.z) + ";";
+        }
+        for (Recorder* r : engine.findObjectsOfType<Recorder>()) {
+            for (const auto& e : r->events) trace += e.what + e.other + std::to_string(e.step) + ";";
+        }
+        return trace;
+    };
+    const std::string first = run(0);
+    EXPECT_EQ(run(37), first);
+    EXPECT_NE(first.find("enterBall"), std::string::npos);
+}
