@@ -94,8 +94,10 @@ protected:
 
 private:
     friend class Engine;
+    friend class SceneBuilder;
     friend class SceneObject;
     friend class ComponentRegistry;
+    friend class ComponentType;
 
     enum Hook : std::uint8_t { HOOK_UPDATE = 1, HOOK_FIXED_UPDATE = 2, HOOK_LATE_UPDATE = 4 };
 
@@ -110,6 +112,8 @@ private:
     bool destroyed_ = false;
     // onEnable ran and onDisable has not yet.
     bool live_ = false;
+    // Position in the engine's component list.
+    std::size_t slot_ = 0;
 };
 
 template <class T>

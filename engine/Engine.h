@@ -24,6 +24,7 @@ namespace engine {
 
 class AudioBackend;
 class ComponentRegistry;
+class DataLoader;
 class InputBackend;
 class PhysicsBackend;
 class RenderBackend;
@@ -122,7 +123,7 @@ public:
     // Entry points for the physics backend, during a step.
     void deliverTriggerEnter(SceneObject& a, SceneObject& b, Component* colliderA = nullptr, Component* colliderB = nullptr);
     void deliverTriggerExit(SceneObject& a, SceneObject& b, Component* colliderA = nullptr, Component* colliderB = nullptr);
-    void deliverCollisionEnter(SceneObject& a, SceneObject& b, const Collision& seenByA);
+    void deliverCollisionEnter(SceneObject& a, SceneObject& b, const Collision& seenByA, Component* colliderA = nullptr);
 
     // Destroys every object now (persistent ones too), as at shutdown.
     void clear();
@@ -137,9 +138,9 @@ private:
     void activate(Component& component);
     void deactivate(Component& component);
     void propagateActive(SceneObject& object, bool parentActive);
+    void deliverTrigger(SceneObject& to, const TriggerEvent& event, bool enter);
     void runStarts();
     void runFixedSteps();
-    template <class F> void eachLiveComponent(F&& f);
     void removeDestroyed();
     void destroyNow(SceneObject& object);
     void destroyComponentNow(Component& component);
@@ -152,6 +153,9 @@ private:
     Resources resources_;
     ComponentRegistry* registry_;
     RoutineScheduler routines_;
+    std::unique_ptr<DataLoader> loader_;
+    // While above 0 (a scene or template being built), creation hooks wait.
+    int activationHold_ = 0;
 
     InputBackend* input_ = nullptr;
     PhysicsBackend* physics_ = nullptr;

@@ -162,7 +162,7 @@ template <> struct FieldCodec<SceneObject*> {
         if (!fieldcodec::readReference(node, ctx, target, present)) return false;
         if (ctx.checking()) return true;
         out = target.object;
-        if (present && !out) fieldcodec::missingReference(node, ctx, "an object");
+        if (present && !out) fieldcodec::missingReference(node, ctx, "object");
         return true;
     }
 };
@@ -175,7 +175,7 @@ template <> struct FieldCodec<Transform*> {
         if (!fieldcodec::readReference(node, ctx, target, present)) return false;
         if (ctx.checking()) return true;
         out = fieldcodec::transformOf(target.object);
-        if (present && !out) fieldcodec::missingReference(node, ctx, "an object");
+        if (present && !out) fieldcodec::missingReference(node, ctx, "object");
         return true;
     }
 };
@@ -194,7 +194,7 @@ struct FieldCodec<C*, std::enable_if_t<std::is_base_of_v<Component, C>>> {
         } else if (target.object) {
             out = target.object->template getComponent<C>();
         }
-        if (present && !out) fieldcodec::missingReference(node, ctx, "a component of the field's type");
+        if (present && !out) fieldcodec::missingReference(node, ctx, "component of the field's type");
         return true;
     }
 };

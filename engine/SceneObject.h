@@ -79,12 +79,15 @@ public:
 
 private:
     friend class Engine;
+    friend class SceneBuilder;
     friend class Component;
     friend class Transform;
 
     SceneObject(Engine& engine, std::uint64_t id, std::string name);
 
     Component* attachComponent(std::unique_ptr<Component> component, const std::type_info& type);
+    // The transform moved below another parent: active-in-hierarchy may change.
+    void parentChanged();
     void collectInChildren(std::vector<Component*>& out, bool includeInactive, bool firstOnly,
                            bool (*match)(Component*)) const;
 
@@ -97,6 +100,8 @@ private:
     bool activeInHierarchy_ = true;
     bool destroyed_ = false;
     bool persistent_ = false;
+    // Position in the engine's object list.
+    std::size_t slot_ = 0;
     Transform transform_;
     std::vector<Component*> components_;
 };

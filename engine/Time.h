@@ -18,6 +18,8 @@ public:
     float unscaledDeltaTime() const { return static_cast<float>(unscaledDeltaTime_); }
     // Game time at the start of this frame (of this step, inside a physics step).
     double time() const { return inFixedStep_ ? fixedTime_ : time_; }
+    // Game time of this frame, also inside a physics step.
+    double gameTime() const { return time_; }
     double unscaledTime() const { return unscaledTime_; }
     double realtimeSinceStartup() const { return realtime_; }
     // Game time of the last physics step.

@@ -1,0 +1,443 @@
+#include "engine/Engine.h"
+
+#include "engine/AudioBackend.h"
+#include "engine/ComponentRegistry.h"
+#include "engine/DataLoader.h"
+#include "engine/InputBackend.h"
+#include "engine/Log.h"
+#include "engine/PhysicsBackend.h"
+#include "engine/RenderBackend.h"
+#include "engine/SceneBuilder.h"
+
+#include <algorithm>
+
+namespace engine {
+
+namespace {
+Engine* currentEngine = nullptr;
+constexpr double STEP_EPSILON = 1e-9;
+}  // namespace
+
+Engine::Engine(EngineDef def)
+    : random_(def.seed),
+      dataFolder_(def.dataFolder),
+      registry_(def.registry ? def.registry : &ComponentRegistry::global()),
+      routines_(time_),
+      loader_(std::make_unique<DataLoader>(dataFolder_, *registry_)) {
+    previous_ = currentEngine;
+    currentEngine = this;
+}
+
+Engine::~Engine() {
+    clear();
+    if (currentEngine == this) currentEngine = previous_;
+}
+
+Engine& Engine::current() {
+    if (!currentEngine) {
+        Log::error("No engine exists yet; making one without a data folder");
+        static Engine fallback;
+        return fallback;
+    }
+    return *currentEngine;
+}
+
+Engine* Engine::currentOrNull() { return currentEngine; }
+
+void Engine::runFrame(double seconds) {
+    time_.beginFrame(seconds);
+    if (input_) input_->poll();
+    if (pendingScene_) finishSceneLoad();
+    runStarts();
+    runFixedSteps();
+
+    for (std::size_t i = 0, n = components_.size(); i < n; ++i) {
+        Component* c = components_[i];
+        if (c && c->started_ && c->live_ && !c->destroyed_ && !(c->unusedHooks_ & Component::HOOK_UPDATE)) c->update();
+    }
+    routines_.resumeTimed();
+
+    for (std::size_t i = 0, n = components_.size(); i < n; ++i) {
+        Component* c = components_[i];
+        if (c && c->started_ && c->live_ && !c->destroyed_ && !(c->unusedHooks_ & Component::HOOK_LATE_UPDATE))
+            c->lateUpdate();
+    }
+    if (render_) render_->render(*this);
+    if (audio_) audio_->update(*this);
+    routines_.resumeEndOfFrame();
+
+    removeDestroyed();
+}
+
+void Engine::runStarts() {
+    std::vector<Component*> waiting;
+    for (std::size_t i = 0; i < startQueue_.size(); ++i) {
+        Component* c = startQueue_[i];
+        if (c->destroyed_) {
+            c->startQueued_ = false;
+            continue;
+        }
+        if (!c->live_) {
+            waiting.push_back(c);
+            continue;
+        }
+        c->startQueued_ = false;
+        c->started_ = true;
+        c->start();
+    }
+    startQueue_ = std::move(waiting);
+}
+
+void Engine::runFixedSteps() {
+    time_.time_ += time_.deltaTime_;
+    if (time_.timeScale_ <= 0.0) return;
+    const double step = time_.fixedDeltaTime_;
+    while (time_.fixedTime_ + step <= time_.time_ + STEP_EPSILON) {
+        time_.fixedTime_ += step;
+        time_.inFixedStep_ = true;
+        for (std::size_t i = 0, n = components_.size(); i < n; ++i) {
+            Component* c = components_[i];
+            if (c && c->started_ && c->live_ && !c->destroyed_ && !(c->unusedHooks_ & Component::HOOK_FIXED_UPDATE))
+                c->fixedUpdate();
+        }
+        if (physics_) physics_->step(static_cast<float>(step));
+        time_.inFixedStep_ = false;
+    }
+}
+
+SceneObject& Engine::createObject(std::string name, Transform* parent) {
+    auto object = std::unique_ptr<SceneObject>(new SceneObject(*this, nextObjectId(), std::move(name)));
+    SceneObject& o = *object;
+    o.slot_ = objects_.size();
+    objects_.push_back(std::move(object));
+    if (parent) o.transform_.setParent(parent, false);
+    return o;
+}
+
+void Engine::registerComponent(Component& component) {
+    component.slot_ = components_.size();
+    components_.push_back(&component);
+}
+
+void Engine::activate(Component& c) {
+    if (activationHold_ > 0 || c.destroyed_) return;
+    if (!c.awoken_) {
+        c.awoken_ = true;
+        c.awake();
+    }
+    if (c.enabled_ && !c.live_ && !c.destroyed_ && c.object_->activeInHierarchy_) {
+        c.live_ = true;
+        c.onEnable();
+        if (!c.started_ && !c.startQueued_) {
+            c.startQueued_ = true;
+            startQueue_.push_back(&c);
+        }
+    }
+}
+
+void Engine::deactivate(Component& c) {
+    if (!c.live_) return;
+    c.live_ = false;
+    c.onDisable();
+}
+
+void Engine::propagateActive(SceneObject& object, bool parentActive) {
+    bool active = parentActive && object.activeSelf_;
+    if (active == object.activeInHierarchy_) return;
+    object.activeInHierarchy_ = active;
+    std::vector<Component*> components = object.components_;
+    for (Component* c : components) {
+        if (active) {
+            activate(*c);
+        } else {
+            deactivate(*c);
+        }
+        // A hook may have switched the object again; its own call has taken care of the rest.
+        if (object.activeInHierarchy_ != active) return;
+    }
+    std::vector<Transform*> children = object.transform_.children();
+    for (Transform* child : children) propagateActive(child->sceneObject(), object.activeInHierarchy_);
+}
+
+SceneObject* Engine::find(std::string_view name) const {
+    for (const auto& o : objects_) {
+        if (o && !o->destroyed_ && o->activeInHierarchy_ && o->name_ == name) return o.get();
+    }
+    return nullptr;
+}
+
+SceneObject* Engine::findWithTag(std::string_view tag) const {
+    for (const auto& o : objects_) {
+        if (o && !o->destroyed_ && o->activeInHierarchy_ && o->tag_ == tag) return o.get();
+    }
+    return nullptr;
+}
+
+std::vector<SceneObject*> Engine::findAllWithTag(std::string_view tag) const {
+    std::vector<SceneObject*> out;
+    for (const auto& o : objects_) {
+        if (o && !o->destroyed_ && o->activeInHierarchy_ && o->tag_ == tag) out.push_back(o.get());
+    }
+    return out;
+}
+
+std::vector<SceneObject*> Engine::objects() const {
+    std::vector<SceneObject*> out;
+    for (const auto& o : objects_) {
+        if (o && !o->destroyed_) out.push_back(o.get());
+    }
+    return out;
+}
+
+std::vector<SceneObject*> Engine::rootObjects() const {
+    std::vector<SceneObject*> out;
+    for (const auto& o : objects_) {
+        if (o && !o->destroyed_ && !o->transform_.parent()) out.push_back(o.get());
+    }
+    return out;
+}
+
+std::size_t Engine::objectCount() const { return objects().size(); }
+
+void Engine::destroy(SceneObject& object) {
+    if (object.destroyed_) return;
+    std::vector<SceneObject*> stack{&object};
+    while (!stack.empty()) {
+        SceneObject* o = stack.back();
+        stack.pop_back();
+        o->destroyed_ = true;
+        for (Component* c : o->components_) {
+            if (!c->destroyed_) {
+                c->destroyed_ = true;
+                routines_.stopAll(c);
+            }
+        }
+        for (Transform* child : o->transform_.children()) stack.push_back(&child->sceneObject());
+    }
+    destroyQueue_.push_back(&object);
+}
+
+void Engine::destroy(Component& component) {
+    if (component.destroyed_) return;
+    component.destroyed_ = true;
+    routines_.stopAll(&component);
+    componentDestroyQueue_.push_back(&component);
+}
+
+void Engine::destroyComponentNow(Component& c) {
+    c.destroyed_ = true;
+    routines_.stopAll(&c);
+    if (c.live_) {
+        c.live_ = false;
+        c.onDisable();
+    }
+    if (c.awoken_) c.onDestroy();
+    if (c.startQueued_) {
+        startQueue_.erase(std::remove(startQueue_.begin(), startQueue_.end(), &c), startQueue_.end());
+        c.startQueued_ = false;
+    }
+    components_[c.slot_] = nullptr;
+    needsCompaction_ = true;
+}
+
+void Engine::destroyNow(SceneObject& object) {
+    // The subtree, parents before children.
+    std::vector<SceneObject*> subtree;
+    std::vector<SceneObject*> stack{&object};
+    while (!stack.empty()) {
+        SceneObject* o = stack.back();
+        stack.pop_back();
+        o->destroyed_ = true;
+        subtree.push_back(o);
+        const auto& children = o->transform_.children();
+        for (auto it = children.rbegin(); it != children.rend(); ++it) stack.push_back(&(*it)->sceneObject());
+    }
+    for (SceneObject* o : subtree) {
+        for (Component* c : o->components_) {
+            if (components_[c->slot_] == c) destroyComponentNow(*c);
+        }
+    }
+    object.transform_.detachFromParent();
+    for (SceneObject* o : subtree) {
+        std::size_t slot = o->slot_;
+        objects_[slot].reset();
+    }
+    needsCompaction_ = true;
+}
+
+void Engine::removeDestroyed() {
+    while (!destroyQueue_.empty() || !componentDestroyQueue_.empty()) {
+        std::vector<SceneObject*> objects;
+        objects.swap(destroyQueue_);
+        for (SceneObject* o : objects) {
+            // Already gone with a destroyed parent.
+            if (o->slot_ < objects_.size() && objects_[o->slot_].get() == o) destroyNow(*o);
+        }
+        std::vector<Component*> components;
+        components.swap(componentDestroyQueue_);
+        for (Component* c : components) {
+            if (c->slot_ < components_.size() && components_[c->slot_] == c) {
+                SceneObject* owner = c->object_;
+                destroyComponentNow(*c);
+                auto& list = owner->components_;
+                list.erase(std::remove(list.begin(), list.end(), c), list.end());
+                delete c;
+            }
+        }
+    }
+    compact();
+}
+
+void Engine::compact() {
+    if (!needsCompaction_) return;
+    needsCompaction_ = false;
+    std::size_t w = 0;
+    for (std::size_t r = 0; r < objects_.size(); ++r) {
+        if (!objects_[r]) continue;
+        if (w != r) objects_[w] = std::move(objects_[r]);
+        objects_[w]->slot_ = w;
+        ++w;
+    }
+    objects_.resize(w);
+    w = 0;
+    for (std::size_t r = 0; r < components_.size(); ++r) {
+        Component* c = components_[r];
+        if (!c) continue;
+        components_[w] = c;
+        c->slot_ = w;
+        ++w;
+    }
+    components_.resize(w);
+}
+
+TemplateRef Engine::loadTemplate(std::string_view name) {
+    DataError error;
+    bool missing = false;
+    auto t = loader_->loadTemplate(name, error, missing);
+    if (!t) {
+        Log::error(error.message());
+        return {};
+    }
+    return TemplateRef(std::string(name), t);
+}
+
+SceneObject* Engine::instantiate(const TemplateRef& objectTemplate, Transform* parent) {
+    const ObjectTemplate* t = objectTemplate.get();
+    if (!t) {
+        Log::error("Cannot instantiate an empty template" +
+                   (objectTemplate.name().empty() ? std::string() : " ('" + objectTemplate.name() + "')"));
+        return nullptr;
+    }
+    SceneBuilder builder(*this, *loader_);
+    SceneObject* root = builder.build(t->root, *t->file, parent);
+    builder.finish();
+    return root;
+}
+
+SceneObject* Engine::instantiate(const TemplateRef& objectTemplate, const glm::vec3& position,
+                                 const glm::quat& rotation, Transform* parent) {
+    const ObjectTemplate* t = objectTemplate.get();
+    if (!t) return instantiate(objectTemplate, parent);
+    SceneBuilder builder(*this, *loader_);
+    SceneObject* root = builder.build(t->root, *t->file, parent);
+    root->transform().setPositionAndRotation(position, rotation);
+    builder.finish();
+    return root;
+}
+
+bool Engine::loadScene(std::string_view name) {
+    DataError error;
+    auto scene = loader_->loadScene(name, error);
+    if (!scene) {
+        Log::error("Scene '" + std::string(name) + "' cannot be loaded: " + error.message());
+        return false;
+    }
+    pendingScene_ = scene;
+    return true;
+}
+
+void Engine::finishSceneLoad() {
+    std::shared_ptr<const SceneData> scene = std::move(pendingScene_);
+    pendingScene_.reset();
+    for (SceneObject* root : rootObjects()) {
+        if (!root->persistent_) {
+            destroy(*root);
+        }
+    }
+    removeDestroyed();
+    sceneName_ = scene->name;
+    SceneBuilder builder(*this, *loader_);
+    builder.buildAll(scene->objects, *scene->file);
+    builder.finish();
+}
+
+std::size_t Engine::unloadUnusedAssets() { return resources_.unloadUnused() + loader_->unloadUnused(); }
+
+void Engine::applicationPause(bool paused) {
+    std::vector<Component*> snapshot = components_;
+    for (Component* c : snapshot) {
+        if (c && c->live_ && !c->destroyed_) c->onApplicationPause(paused);
+    }
+}
+
+void Engine::applicationFocus(bool focused) {
+    std::vector<Component*> snapshot = components_;
+    for (Component* c : snapshot) {
+        if (c && c->live_ && !c->destroyed_) c->onApplicationFocus(focused);
+    }
+}
+
+void Engine::quit() {
+    if (quitRequested_) return;
+    quitRequested_ = true;
+    std::vector<Component*> snapshot = components_;
+    for (Component* c : snapshot) {
+        if (c && c->live_ && !c->destroyed_) c->onApplicationQuit();
+    }
+}
+
+void Engine::deliverTrigger(SceneObject& to, const TriggerEvent& event, bool enter) {
+    if (to.isDestroyed() || !to.activeInHierarchy()) return;
+    std::vector<Component*> components = to.components();
+    for (Component* c : components) {
+        if (!c->isActiveAndEnabled()) continue;
+        if (enter) {
+            c->onTriggerEnter(event);
+        } else {
+            c->onTriggerExit(event);
+        }
+    }
+}
+
+void Engine::deliverTriggerEnter(SceneObject& a, SceneObject& b, Component* colliderA, Component* colliderB) {
+    deliverTrigger(a, TriggerEvent{&b, colliderB}, true);
+    deliverTrigger(b, TriggerEvent{&a, colliderA}, true);
+}
+
+void Engine::deliverTriggerExit(SceneObject& a, SceneObject& b, Component* colliderA, Component* colliderB) {
+    deliverTrigger(a, TriggerEvent{&b, colliderB}, false);
+    deliverTrigger(b, TriggerEvent{&a, colliderA}, false);
+}
+
+void Engine::deliverCollisionEnter(SceneObject& a, SceneObject& b, const Collision& seenByA, Component* colliderA) {
+    Collision seenByB = seenByA;
+    seenByB.other = &a;
+    seenByB.normal = -seenByA.normal;
+    seenByB.relativeVelocity = -seenByA.relativeVelocity;
+    seenByB.otherCollider = colliderA;
+    for (auto [to, event] : {std::pair{&a, seenByA}, std::pair{&b, seenByB}}) {
+        if (to->isDestroyed() || !to->activeInHierarchy()) continue;
+        std::vector<Component*> components = to->components();
+        for (Component* c : components) {
+            if (c->isActiveAndEnabled()) c->onCollisionEnter(event);
+        }
+    }
+}
+
+void Engine::clear() {
+    for (SceneObject* root : rootObjects()) destroy(*root);
+    removeDestroyed();
+    startQueue_.clear();
+}
+
+}  // namespace engine

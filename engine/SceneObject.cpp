@@ -1,0 +1,105 @@
+#include "engine/SceneObject.h"
+
+#include "engine/ComponentRegistry.h"
+#include "engine/Engine.h"
+#include "engine/Log.h"
+
+namespace engine {
+
+SceneObject::SceneObject(Engine& engine, std::uint64_t id, std::string name)
+    : engine_(&engine), id_(id), name_(std::move(name)), transform_(*this) {}
+
+SceneObject::~SceneObject() {
+    for (Component* c : components_) delete c;
+}
+
+void SceneObject::setLayer(int layer) {
+    if (layer < 0 || layer >= LAYER_COUNT) {
+        Log::error("Layer " + std::to_string(layer) + " of '" + name_ + "' is outside 0..31; it stays " +
+                   std::to_string(layer_));
+        return;
+    }
+    layer_ = layer;
+}
+
+void SceneObject::setActive(bool active) {
+    if (activeSelf_ == active) return;
+    activeSelf_ = active;
+    Transform* parent = transform_.parent();
+    engine_->propagateActive(*this, parent ? parent->sceneObject().activeInHierarchy() : true);
+}
+
+void SceneObject::parentChanged() {
+    Transform* parent = transform_.parent();
+    engine_->propagateActive(*this, parent ? parent->sceneObject().activeInHierarchy() : true);
+}
+
+Component* SceneObject::attachComponent(std::unique_ptr<Component> component, const std::type_info& type) {
+    Component* c = component.release();
+    c->object_ = this;
+    if (c->typeName_.empty()) {
+        if (const ComponentType* registered = engine_->registry().find(std::type_index(type)))
+            c->typeName_ = registered->name();
+    }
+    components_.push_back(c);
+    engine_->registerComponent(*c);
+    if (destroyed_) {
+        c->destroyed_ = true;
+    } else if (activeInHierarchy_) {
+        engine_->activate(*c);
+    }
+    return c;
+}
+
+Component* SceneObject::addComponent(std::string_view typeName) {
+    const ComponentType* type = engine_->registry().find(typeName);
+    if (!type) {
+        Log::error("Unknown component type '" + std::string(typeName) + "' (adding it to '" + name_ + "')");
+        return nullptr;
+    }
+    return attachComponent(type->create(), typeid(void));
+}
+
+void SceneObject::collectInChildren(std::vector<Component*>& out, bool includeInactive, bool firstOnly,
+                                    bool (*match)(Component*)) const {
+    std::vector<const SceneObject*> stack{this};
+    while (!stack.empty()) {
+        const SceneObject* o = stack.back();
+        stack.pop_back();
+        if (o->destroyed_ || (!includeInactive && !o->activeInHierarchy_)) continue;
+        for (Component* c : o->components_) {
+            if (!c->isDestroyed() && match(c)) {
+                out.push_back(c);
+                if (firstOnly) return;
+            }
+        }
+        const auto& children = o->transform_.children();
+        for (auto it = children.rbegin(); it != children.rend(); ++it) stack.push_back(&(*it)->sceneObject());
+    }
+}
+
+bool SceneObject::sendMessage(std::string_view name, const std::string& argument) {
+    bool taken = false;
+    std::vector<Component*> receivers = components_;
+    for (Component* c : receivers) {
+        if (!c->isDestroyed()) taken = c->receiveMessage(name, argument) || taken;
+    }
+    if (!taken) Log::warning("Message '" + std::string(name) + "' has no receiver on '" + name_ + "'");
+    return taken;
+}
+
+bool SceneObject::broadcastMessage(std::string_view name, const std::string& argument) {
+    bool taken = false;
+    std::vector<Component*> receivers;
+    collectInChildren(receivers, true, false, [](Component*) { return true; });
+    for (Component* c : receivers) {
+        if (!c->isDestroyed()) taken = c->receiveMessage(name, argument) || taken;
+    }
+    return taken;
+}
+
+void SceneObject::destroy() { engine_->destroy(*this); }
+
+void SceneObject::markPersistent() { transform_.root().sceneObject().persistent_ = true; }
+
+}  // namespace engine
