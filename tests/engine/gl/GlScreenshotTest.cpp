@@ -1,0 +1,169 @@
+// A real frame under a virtual X display with Mesa's software renderer. The test runs itself
+// again inside xvfb-run; that second run draws a small scene and writes a screenshot, which the
+// first run then checks.
+#include "engine/Engine.h"
+#include "engine/SceneObject.h"
+#include "engine/Transform.h"
+#include "engine/gl/GlRenderer.h"
+#include "engine/gl/GlWindow.h"
+#include "engine/gl/PngImage.h"
+#include "engine/gl/scene/SceneLighting.h"
+#include "engine/gui/GuiText.h"
+#include "engine/gui/GuiTexture.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/MeshFilter.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/Screen.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include <unistd.h>
+
+namespace {
+
+using namespace engine;
+
+constexpr const char* CHILD_VARIABLE = "TARNWICK_GL_SCREENSHOT";
+constexpr int WIDTH = 320;
+constexpr int HEIGHT = 200;
+// The GUI box, in pixels from the bottom-left corner.
+constexpr float BOX_X = 12, BOX_Y = 10, BOX_W = 60, BOX_H = 30;
+
+std::shared_ptr<Mesh> groundMesh() {
+    auto mesh = std::make_shared<Mesh>("ground");
+    mesh->setVertices({{-200, 0, -200}, {-200, 0, 200}, {200, 0, 200}, {200, 0, -200}});
+    mesh->setNormals({{0, 1, 0}, {0, 1, 0}, {0, 1, 0}, {0, 1, 0}});
+    mesh->setTriangles({0, 1, 2, 0, 2, 3});
+    return mesh;
+}
+
+// The child's part: draw and write the screenshot, or fail with what went wrong.
+void drawScene(const std::string& file) {
+    GlWindowDef def;
+    def.width = WIDTH;
+    def.height = HEIGHT;
+    GlWindowResult opened = GlWindow::open(def);
+    ASSERT_TRUE(opened) << opened.error;
+    Engine engine;
+    std::string error;
+    auto renderer = GlRenderer::create(engine, *opened.window, error);
+    ASSERT_NE(renderer, nullptr) << error;
+    engine.setRenderBackend(renderer.get());
+
+    SceneObject& cameraObject = engine.createObject("Main Camera");
+    cameraObject.setTag(Camera::MAIN_CAMERA_TAG);
+    cameraObject.transform().setPosition({0, 4, -20});
+    cameraObject.transform().setEulerAngles({5, 0, 0});
+    cameraObject.addComponent<Camera>();
+    engine.createObject("Lighting").addComponent<SceneLighting>();
+
+    SceneObject& ground = engine.createObject("Ground");
+    ground.addComponent<MeshFilter>()->setMesh(groundMesh());
+    auto grass = std::make_shared<Material>("Diffuse");
+    grass->setColor({0.3f, 0.8f, 0.25f, 1.0f});
+    ground.addComponent<MeshRenderer>()->setSharedMaterial(grass);
+
+    auto red = std::make_shared<Texture>("Textures/Red", 4, 4);
+    red->setPixels(std::vector<std::uint8_t>(4 * 4 * 4, 0));
+    std::vector<std::uint8_t> pixels;
+    for (int i = 0; i < 16; ++i) pixels.insert(pixels.end(), {230, 20, 20, 255});
+    red->setPixels(pixels);
+    SceneObject& box = engine.createObject("Box");
+    box.transform().setLocalScale({0, 0, 0});
+    box.transform().setPosition({0, 0, 1});
+    GuiTexture* texture = box.addComponent<GuiTexture>();
+    texture->setTexture(red);
+    texture->setPixelInset({BOX_X, BOX_Y, BOX_W, BOX_H});
+    SceneObject& label = engine.createObject("Label");
+    label.transform().setPosition({0.5f, 0.95f, 2});
+    GuiText* text = label.addComponent<GuiText>();
+    text->setText("Tarnwick");
+    text->setAnchor(TextAnchor::UpperCenter);
+    text->setFontSize(24);
+
+    engine.runFrame(1.0 / 60.0);
+    renderer->requestScreenshot(file);
+    engine.runFrame(1.0 / 60.0);
+    ASSERT_TRUE(renderer->lastScreenshot().has_value());
+    EXPECT_EQ(renderer->lastScreenshot()->error, "");
+    EXPECT_EQ(Screen::width(), opened.window->drawableWidth());
+    EXPECT_GT(renderer->stats().drawCalls, 2);
+}
+
+struct CommandRun {
+    int status = -1;
+    std::string output;
+};
+
+CommandRun runCaptured(const std::string& command) {
+    CommandRun run;
+    FILE* pipe = popen((command + " 2>&1").c_str(), "r");
+    if (pipe == nullptr) return run;
+    std::array<char, 512> buffer{};
+    while (std::fgets(buffer.data(), buffer.size(), pipe) != nullptr) run.output += buffer.data();
+    run.status = pclose(pipe);
+    return run;
+}
+
+bool isSky(const std::uint8_t* p) { return p[2] > 150 && p[2] > p[0] + 20 && p[2] >= p[1]; }
+bool isGrass(const std::uint8_t* p) { return p[1] > 80 && p[1] > p[0] + 30 && p[1] > p[2] + 30; }
+bool isGuiRed(const std::uint8_t* p) { return p[0] > 180 && p[1] < 60 && p[2] < 60; }
+
+TEST(GlScreenshotTest, FrameShowsSkyAboveGroundAndGuiOnTop) {
+    if (const char* file = std::getenv(CHILD_VARIABLE)) {
+        drawScene(file);
+        return;
+    }
+    if (runCaptured("command -v xvfb-run").status != 0) {
+        GTEST_SKIP() << "No display server can be started: xvfb-run is not installed (scripts/setup installs it)";
+    }
+    const std::string file =
+        (std::filesystem::temp_directory_path() / ("tarnwick-gl-screenshot-" + std::to_string(getpid()) + ".png")).string();
+    std::filesystem::remove(file);
+    // Mesa's own allocations would show as leaks in a sanitizer build; only ours matter here.
+    const std::string command = std::string("env ") + CHILD_VARIABLE + "='" + file +
+                                "' ASAN_OPTIONS=detect_leaks=0 LIBGL_ALWAYS_SOFTWARE=1 LP_NUM_THREADS=2 "
+                                "xvfb-run -a -s '-screen 0 640x480x24' /proc/" +
+                                std::to_string(getpid()) +
+                                "/exe --gtest_filter=GlScreenshotTest.FrameShowsSkyAboveGroundAndGuiOnTop";
+    const CommandRun child = runCaptured(command);
+    if (child.status != 0 && child.output.find("Xvfb failed to start") != std::string::npos) {
+        GTEST_SKIP() << "No display server can be started (Xvfb failed to start):\n" << child.output;
+    }
+    ASSERT_EQ(child.status, 0) << child.output;
+
+    RgbaImage image;
+    std::string error;
+    ASSERT_TRUE(readPng(file, image, error)) << error << "\n" << child.output;
+    ASSERT_EQ(image.width, WIDTH);
+    ASSERT_EQ(image.height, HEIGHT);
+    // Rows count from the bottom: the top rows are sky, the lowest ones ground.
+    EXPECT_TRUE(isSky(image.at(WIDTH / 2, HEIGHT - 3))) << "no sky at the top of " << file;
+    EXPECT_TRUE(isGrass(image.at(WIDTH / 2, 3))) << "no lit ground at the bottom of " << file;
+    EXPECT_TRUE(isGrass(image.at(WIDTH - 20, 20))) << "no lit ground at the bottom of " << file;
+    // The GUI box sits at its place from the bottom-left corner, over the ground.
+    EXPECT_TRUE(isGuiRed(image.at(static_cast<int>(BOX_X + BOX_W / 2), static_cast<int>(BOX_Y + BOX_H / 2))))
+        << "the GUI is not drawn over the 3D layer in " << file;
+    EXPECT_FALSE(isGuiRed(image.at(static_cast<int>(BOX_X + BOX_W + 4), static_cast<int>(BOX_Y + BOX_H / 2))));
+    // White text glyphs over the sky near the top centre.
+    int bright = 0;
+    for (int y = HEIGHT - 40; y < HEIGHT; ++y) {
+        for (int x = WIDTH / 2 - 60; x < WIDTH / 2 + 60; ++x) {
+            const std::uint8_t* p = image.at(x, y);
+            if (p[0] > 235 && p[1] > 235 && p[2] > 235) ++bright;
+        }
+    }
+    EXPECT_GT(bright, 20) << "no text drawn in " << file;
+    // A failed check leaves the picture behind to be looked at.
+    if (!HasFailure()) std::filesystem::remove(file);
+}
+
+}  // namespace
