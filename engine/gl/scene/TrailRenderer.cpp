@@ -11,15 +11,23 @@ namespace engine {
 
 void TrailRenderer::record(const glm::vec3& position, double now) {
     while (!points_.empty() && now - points_.front().time > static_cast<double>(time)) points_.pop_front();
+    if (points_.empty()) headLive_ = false;
     if (!emitting) return;
-    // The head always follows the object; it is kept as a point once it is far enough from
-    // the one before.
-    if (points_.size() >= 2 &&
-        glm::distance(points_[points_.size() - 2].position, points_.back().position) < minVertexDistance) {
-        points_.back() = {position, now};
+    if (points_.empty()) {
+        points_.push_back({position, now});
         return;
     }
-    points_.push_back({position, now});
+    // The head follows the object; once it is far enough from the last kept point it is kept
+    // where it is.
+    const TrailPoint& lastKept = headLive_ && points_.size() >= 2 ? points_[points_.size() - 2] : points_.back();
+    const bool farEnough = glm::distance(lastKept.position, position) >= minVertexDistance;
+    if (headLive_) {
+        points_.back() = {position, now};
+        headLive_ = !farEnough;
+    } else {
+        points_.push_back({position, now});
+        headLive_ = !farEnough;
+    }
 }
 
 float TrailRenderer::ageFraction(const TrailPoint& point, double now) const {

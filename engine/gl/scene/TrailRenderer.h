@@ -30,7 +30,10 @@ public:
     bool emitting = true;
     bool additive = false;
 
-    void clear() { points_.clear(); }
+    void clear() {
+        points_.clear();
+        headLive_ = false;
+    }
     // Oldest first; the last point follows the object.
     const std::deque<TrailPoint>& points() const { return points_; }
 
@@ -46,6 +49,8 @@ protected:
 
 private:
     std::deque<TrailPoint> points_;
+    // The last point follows the object and is not kept yet.
+    bool headLive_ = false;
 };
 
 }  // namespace engine
