@@ -33,10 +33,12 @@ GlProgram::~GlProgram() {
     if (program_ != 0) glDeleteProgram(program_);
 }
 
-bool GlProgram::build(const char* vertexSource, const char* fragmentSource, std::string& error) {
-    GLuint vs = compile(GL_VERTEX_SHADER, vertexSource, error);
+bool GlProgram::build(const char* vertexSource, const char* fragmentSource, std::string& error,
+                      const std::string& defines) {
+    const std::string head = "#version 330 core\n" + defines;
+    GLuint vs = compile(GL_VERTEX_SHADER, (head + vertexSource).c_str(), error);
     if (vs == 0) return false;
-    GLuint fs = compile(GL_FRAGMENT_SHADER, fragmentSource, error);
+    GLuint fs = compile(GL_FRAGMENT_SHADER, (head + fragmentSource).c_str(), error);
     if (fs == 0) {
         glDeleteShader(vs);
         return false;

@@ -19,8 +19,9 @@ public:
     GlProgram(const GlProgram&) = delete;
     GlProgram& operator=(const GlProgram&) = delete;
 
-    // False with the compiler's or linker's message.
-    bool build(const char* vertexSource, const char* fragmentSource, std::string& error);
+    // GLSL 3.30 sources without their #version line; defines ("#define X 1\n" lines) go before
+    // both. False with the compiler's or linker's message.
+    bool build(const char* vertexSource, const char* fragmentSource, std::string& error, const std::string& defines = {});
     void use() const;
     unsigned id() const { return program_; }
 

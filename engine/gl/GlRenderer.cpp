@@ -87,6 +87,15 @@ struct Frustum {
     }
 };
 
+void setCull(MaterialLook::Cull cull) {
+    if (cull == MaterialLook::Cull::Off) {
+        glDisable(GL_CULL_FACE);
+        return;
+    }
+    glEnable(GL_CULL_FACE);
+    glCullFace(cull == MaterialLook::Cull::Back ? GL_BACK : GL_FRONT);
+}
+
 void setBlend(MaterialLook::Blend blend) {
     switch (blend) {
         case MaterialLook::Blend::Opaque:
@@ -106,6 +115,28 @@ void setBlend(MaterialLook::Blend blend) {
     }
 }
 
+// A sphere of directions, finer near the horizon where the colours change fastest.
+std::vector<GlVertex> skyDome() {
+    constexpr int RINGS = 16;
+    constexpr int SEGMENTS = 32;
+    auto at = [](int ring, int segment) {
+        const float t = static_cast<float>(ring) / RINGS * 2.0f - 1.0f;  // -1 nadir .. 1 zenith
+        const float elevation = std::copysign(t * t, t) * 1.5707964f;
+        const float azimuth = static_cast<float>(segment) / SEGMENTS * 6.2831855f;
+        GlVertex v;
+        v.position = {std::cos(elevation) * std::sin(azimuth), std::sin(elevation), std::cos(elevation) * std::cos(azimuth)};
+        return v;
+    };
+    std::vector<GlVertex> out;
+    for (int r = 0; r < RINGS; ++r) {
+        for (int s = 0; s < SEGMENTS; ++s) {
+            const GlVertex a = at(r, s), b = at(r, s + 1), c = at(r + 1, s + 1), d = at(r + 1, s);
+            out.insert(out.end(), {a, b, c, a, c, d});
+        }
+    }
+    return out;
+}
+
 std::string timestamp() {
     const std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
     std::tm utc{};
@@ -118,7 +149,10 @@ std::string timestamp() {
 }  // namespace
 
 struct GlRenderer::Impl {
-    GlProgram scene;
+    GlProgram opaque;
+    GlProgram cutout;
+    // The scene program in use for this draw.
+    GlProgram* scene = &opaque;
     GlProgram sky;
     GlProgram gui;
     GlMeshCache meshes;
@@ -126,6 +160,8 @@ struct GlRenderer::Impl {
     GlTextCache texts;
     GlStreamBuffer stream;
     GlStreamBuffer quad;
+    GlStreamBuffer dome;
+    int domeVertices = 0;
     unsigned guiSampler = 0;
     Light light;
 
@@ -139,18 +175,27 @@ struct GlRenderer::Impl {
         if (guiSampler != 0) glDeleteSamplers(1, &guiSampler);
     }
 
-    void useScene(const MaterialLook& look, bool fog) {
-        scene.set("uColor", look.color);
-        scene.set("uEmission", look.emission);
-        scene.set("uLit", look.lit ? 1 : 0);
-        scene.set("uFog", fog && light.fog ? 1 : 0);
-        scene.set("uAlphaCutoff", look.alphaCutoff);
-        scene.set("uUvTransform", glm::vec4(look.uvScale, look.uvOffset));
+    // Picks the variant for the look and sets its material uniforms.
+    void useScene(const MaterialLook& look, bool fog, unsigned texture) {
+        GlProgram* wanted = look.alphaCutoff >= 0.0f ? &cutout : &opaque;
+        if (wanted != scene) {
+            scene = wanted;
+            scene->use();
+        }
+        scene->set("uColor", look.color);
+        scene->set("uEmission", look.emission);
+        scene->set("uLit", look.lit ? 1 : 0);
+        scene->set("uFog", fog && light.fog ? 1 : 0);
+        scene->set("uAlphaCutoff", look.alphaCutoff);
+        scene->set("uUvTransform", glm::vec4(look.uvScale, look.uvOffset));
+        scene->set("uTextured", texture != textures.white() ? 1 : 0);
+        setCull(look.cull);
+        glBindTexture(GL_TEXTURE_2D, texture);
     }
 
     void setModel(const glm::mat4& model) {
-        scene.set("uModel", model);
-        scene.set("uNormalMatrix", glm::inverseTranspose(glm::mat3(model)));
+        scene->set("uModel", model);
+        scene->set("uNormalMatrix", glm::inverseTranspose(glm::mat3(model)));
     }
 };
 
@@ -168,7 +213,8 @@ std::unique_ptr<GlRenderer> GlRenderer::create(Engine& engine, GlWindow& window,
     renderer->impl_ = std::make_unique<Impl>();
     Impl& impl = *renderer->impl_;
     std::string why;
-    if (!impl.scene.build(GlShaders::SCENE_VERTEX, GlShaders::SCENE_FRAGMENT, why) ||
+    if (!impl.opaque.build(GlShaders::SCENE_VERTEX, GlShaders::SCENE_FRAGMENT, why) ||
+        !impl.cutout.build(GlShaders::SCENE_VERTEX, GlShaders::SCENE_FRAGMENT, why, "#define ALPHA_TEST 1\n") ||
         !impl.sky.build(GlShaders::SKY_VERTEX, GlShaders::SKY_FRAGMENT, why) ||
         !impl.gui.build(GlShaders::GUI_VERTEX, GlShaders::GUI_FRAGMENT, why)) {
         error = "The OpenGL shaders cannot be built (" + why + "); run with --headless to play without a window";
@@ -185,12 +231,15 @@ std::unique_ptr<GlRenderer> GlRenderer::create(Engine& engine, GlWindow& window,
         square.push_back(v);
     }
     impl.quad.upload(square);
+    const std::vector<GlVertex> dome = skyDome();
+    impl.dome.upload(dome);
+    impl.domeVertices = static_cast<int>(dome.size());
     glGenSamplers(1, &impl.guiSampler);
     glSamplerParameteri(impl.guiSampler, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glSamplerParameteri(impl.guiSampler, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     glSamplerParameteri(impl.guiSampler, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
     glSamplerParameteri(impl.guiSampler, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    for (GlProgram* p : {&impl.scene, &impl.sky, &impl.gui}) {
+    for (GlProgram* p : {&impl.opaque, &impl.cutout, &impl.sky, &impl.gui}) {
         p->use();
         p->set("uTexture", 0);
     }
@@ -233,6 +282,8 @@ void GlRenderer::render(Engine& engine) {
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glDisable(GL_SCISSOR_TEST);
     glDisable(GL_CULL_FACE);
+    // Front faces wind clockwise as seen, as the engine's meshes (and their normals) have them.
+    glFrontFace(GL_CW);
     glViewport(0, 0, width, height);
     const bool firstCovers = !frame_.cameras.empty() &&
                              (frame_.cameras.front().clearFlags == ClearFlags::Skybox ||
@@ -271,40 +322,52 @@ void GlRenderer::render(Engine& engine) {
                 glClearColor(pass.backgroundColor.r, pass.backgroundColor.g, pass.backgroundColor.b, 1.0f);
                 glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
                 break;
-            case ClearFlags::Skybox: {
+            case ClearFlags::Skybox:
+                // The sky is drawn after the opaque geometry, only where nothing covers it.
                 glClear(GL_DEPTH_BUFFER_BIT);
-                glDisable(GL_DEPTH_TEST);
-                glDisable(GL_BLEND);
-                impl.sky.use();
-                impl.sky.set("uInverseViewProjection", glm::inverse(impl.viewProjection));
-                impl.sky.set("uCameraPosition", impl.cameraPosition);
-                impl.sky.set("uTop", impl.light.skyTop);
-                impl.sky.set("uHorizon", impl.light.skyHorizon);
-                impl.sky.set("uBottom", impl.light.skyBottom);
-                impl.sky.set("uToSun", impl.light.toSun);
-                impl.sky.set("uSunColor", impl.light.sunColor);
-                impl.quad.bind();
-                glDrawArrays(GL_TRIANGLES, 0, 6);
-                ++stats_.drawCalls;
                 break;
-            }
             case ClearFlags::Depth: glClear(GL_DEPTH_BUFFER_BIT); break;
             case ClearFlags::Nothing: break;
         }
 
         glEnable(GL_DEPTH_TEST);
         glDepthFunc(GL_LEQUAL);
-        impl.scene.use();
-        impl.scene.set("uViewProjection", impl.viewProjection);
-        impl.scene.set("uCameraPosition", impl.cameraPosition);
-        impl.scene.set("uToSun", impl.light.toSun);
-        impl.scene.set("uSunColor", impl.light.sunColor);
-        impl.scene.set("uAmbient", impl.light.ambient);
-        impl.scene.set("uFogColor", impl.light.fogColor);
-        impl.scene.set("uFogRange", impl.light.fogRange);
+        for (GlProgram* p : {&impl.opaque, &impl.cutout}) {
+            p->use();
+            p->set("uViewProjection", impl.viewProjection);
+            p->set("uCameraPosition", impl.cameraPosition);
+            p->set("uToSun", impl.light.toSun);
+            p->set("uSunColor", impl.light.sunColor);
+            p->set("uAmbient", impl.light.ambient);
+            p->set("uFogColor", impl.light.fogColor);
+            p->set("uFogRange", impl.light.fogRange);
+        }
+        impl.scene = &impl.cutout;
         glActiveTexture(GL_TEXTURE0);
 
+        bool skyDrawn = pass.clearFlags != ClearFlags::Skybox;
+        auto drawSky = [&] {
+            skyDrawn = true;
+            glDepthMask(GL_FALSE);
+            glDisable(GL_CULL_FACE);
+            glDisable(GL_BLEND);
+            impl.sky.use();
+            impl.sky.set("uViewRotationProjection",
+                         pass.projection.projectionMatrix() * glm::mat4(glm::mat3(pass.projection.viewMatrix())));
+            impl.sky.set("uTop", impl.light.skyTop);
+            impl.sky.set("uHorizon", impl.light.skyHorizon);
+            impl.sky.set("uBottom", impl.light.skyBottom);
+            impl.sky.set("uToSun", impl.light.toSun);
+            impl.sky.set("uSunColor", impl.light.sunColor);
+            impl.dome.bind();
+            glDrawArrays(GL_TRIANGLES, 0, impl.domeVertices);
+            ++stats_.drawCalls;
+            stats_.triangles += static_cast<std::size_t>(impl.domeVertices / 3);
+            impl.scene->use();
+        };
+
         for (const SceneDraw& draw : pass.draws) {
+            if (!skyDrawn && RenderQueue::isTransparent(draw.queue)) drawSky();
             if (frustum.outside(draw.worldBounds)) {
                 ++stats_.culled;
                 continue;
@@ -314,9 +377,8 @@ void GlRenderer::render(Engine& engine) {
                 if (!draw.mesh) continue;
                 const GlMeshCache::Entry& entry = impl.meshes.get(draw.mesh);
                 setBlend(look.blend);
-                impl.useScene(look, true);
+                impl.useScene(look, true, impl.textures.get(draw.material ? draw.material->mainTexture() : nullptr));
                 impl.setModel(draw.model);
-                glBindTexture(GL_TEXTURE_2D, impl.textures.get(draw.material ? draw.material->mainTexture() : nullptr));
                 glBindVertexArray(entry.vao);
                 glDrawElements(GL_TRIANGLES, entry.indexCount, GL_UNSIGNED_INT, nullptr);
                 ++stats_.drawCalls;
@@ -327,9 +389,9 @@ void GlRenderer::render(Engine& engine) {
                 look.color *= draw.color;
                 look.uvScale = glm::vec2(1.0f);
                 look.uvOffset = glm::vec2(0.0f);
+                look.cull = MaterialLook::Cull::Off;
                 if (look.blend == MaterialLook::Blend::Opaque) look.blend = MaterialLook::Blend::Alpha;
                 setBlend(look.blend);
-                impl.useScene(look, true);
                 const auto lines = layoutTextLines(draw.text, draw.metrics, draw.localRect, draw.alignment,
                                                    draw.unitsPerPixel, [&](const std::string& line) {
                                                        const auto& l = impl.texts.line(line, draw.font, draw.fontSize,
@@ -342,14 +404,16 @@ void GlRenderer::render(Engine& engine) {
                     if (l.texture == 0) continue;
                     const glm::mat4 model = glm::scale(glm::translate(draw.model, glm::vec3(q.rect.x, q.rect.y, 0.0f)),
                                                        glm::vec3(q.rect.width, q.rect.height, 1.0f));
+                    impl.useScene(look, true, l.texture);
                     impl.setModel(model);
-                    glBindTexture(GL_TEXTURE_2D, l.texture);
                     glDrawArrays(GL_TRIANGLES, 0, 6);
                     ++stats_.drawCalls;
                     stats_.triangles += 2;
                 }
             }
         }
+
+        if (!skyDrawn) drawSky();
 
         // Effects, after the scene they sit in: trails and blended particles, then light.
         auto sees = [&pass](const Component* c) {
@@ -374,10 +438,10 @@ void GlRenderer::render(Engine& engine) {
             MaterialLook look;
             look.lit = false;
             look.blend = blend;
+            look.cull = MaterialLook::Cull::Off;
             setBlend(blend);
-            impl.useScene(look, fog);
+            impl.useScene(look, fog, texture);
             impl.setModel(glm::mat4(1.0f));
-            glBindTexture(GL_TEXTURE_2D, texture);
             impl.stream.upload(vertices);
             glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(vertices.size()));
             ++stats_.drawCalls;
@@ -433,6 +497,7 @@ void GlRenderer::render(Engine& engine) {
 
     // The GUI over everything, in screen pixels.
     glDisable(GL_SCISSOR_TEST);
+    glDisable(GL_CULL_FACE);
     glViewport(0, 0, width, height);
     glDisable(GL_DEPTH_TEST);
     setBlend(MaterialLook::Blend::Alpha);

@@ -2,8 +2,7 @@
 
 namespace engine::GlShaders {
 
-const char* const SCENE_VERTEX = R"(#version 330 core
-in vec3 aPosition;
+const char* const SCENE_VERTEX = R"(in vec3 aPosition;
 in vec3 aNormal;
 in vec2 aUv;
 in vec4 aColor;
@@ -25,12 +24,12 @@ void main() {
 }
 )";
 
-const char* const SCENE_FRAGMENT = R"(#version 330 core
-in vec3 vWorld;
+const char* const SCENE_FRAGMENT = R"(in vec3 vWorld;
 in vec3 vNormal;
 in vec2 vUv;
 in vec4 vColor;
 uniform sampler2D uTexture;
+uniform int uTextured;
 uniform vec4 uColor;
 uniform vec3 uEmission;
 uniform int uLit;
@@ -44,8 +43,11 @@ uniform vec3 uCameraPosition;
 uniform float uAlphaCutoff;
 out vec4 fragColor;
 void main() {
-    vec4 c = texture(uTexture, vUv) * uColor * vColor;
+    // Filtering costs a software rasteriser dearly, so untextured surfaces skip it.
+    vec4 c = (uTextured == 1 ? texture(uTexture, vUv) : vec4(1.0)) * uColor * vColor;
+#ifdef ALPHA_TEST
     if (c.a < uAlphaCutoff) discard;
+#endif
     if (uLit == 1) {
         vec3 n = normalize(vNormal);
         // Light from the sky a little stronger than from the ground keeps shapes readable.
@@ -63,39 +65,39 @@ void main() {
 }
 )";
 
-const char* const SKY_VERTEX = R"(#version 330 core
-in vec3 aPosition;
-out vec2 vNdc;
-void main() {
-    vNdc = aPosition.xy * 2.0 - 1.0;
-    gl_Position = vec4(vNdc, 1.0, 1.0);
-}
-)";
-
-const char* const SKY_FRAGMENT = R"(#version 330 core
-in vec2 vNdc;
-uniform mat4 uInverseViewProjection;
-uniform vec3 uCameraPosition;
+const char* const SKY_VERTEX = R"(in vec3 aPosition;
+uniform mat4 uViewRotationProjection;
 uniform vec3 uTop;
 uniform vec3 uHorizon;
 uniform vec3 uBottom;
 uniform vec3 uToSun;
 uniform vec3 uSunColor;
-out vec4 fragColor;
+out vec3 vColor;
 void main() {
-    vec4 far = uInverseViewProjection * vec4(vNdc, 1.0, 1.0);
-    vec4 near = uInverseViewProjection * vec4(vNdc, -1.0, 1.0);
-    vec3 dir = normalize(far.xyz / far.w - near.xyz / near.w);
+    // The dome's vertices are directions: the colour is worked out per vertex, so the
+    // rasteriser only blends colours across the screen.
+    vec3 dir = normalize(aPosition);
     float h = dir.y;
-    vec3 c = h >= 0.0 ? mix(uHorizon, uTop, pow(h, 0.55)) : mix(uHorizon, uBottom, pow(-h, 0.35));
+    vec3 c = h >= 0.0 ? mix(uHorizon, uTop, sqrt(h)) : mix(uHorizon, uBottom, sqrt(-h));
     float s = max(dot(dir, uToSun), 0.0);
-    c += uSunColor * (pow(s, 600.0) * 0.8 + pow(s, 12.0) * 0.12);
-    fragColor = vec4(c, 1.0);
+    float s2 = s * s;
+    float s4 = s2 * s2;
+    float s8 = s4 * s4;
+    c += uSunColor * (0.12 * s8 * s4 + 0.35 * s8 * s8 * s8 * s8);
+    vColor = c;
+    // At the far plane wherever the camera stands.
+    gl_Position = (uViewRotationProjection * vec4(aPosition, 1.0)).xyww;
 }
 )";
 
-const char* const GUI_VERTEX = R"(#version 330 core
-in vec3 aPosition;
+const char* const SKY_FRAGMENT = R"(in vec3 vColor;
+out vec4 fragColor;
+void main() {
+    fragColor = vec4(vColor, 1.0);
+}
+)";
+
+const char* const GUI_VERTEX = R"(in vec3 aPosition;
 uniform vec4 uRect;
 uniform vec4 uUvRect;
 uniform vec2 uScreen;
@@ -107,8 +109,7 @@ void main() {
 }
 )";
 
-const char* const GUI_FRAGMENT = R"(#version 330 core
-in vec2 vUv;
+const char* const GUI_FRAGMENT = R"(in vec2 vUv;
 uniform sampler2D uTexture;
 uniform vec4 uColor;
 out vec4 fragColor;

@@ -36,6 +36,11 @@ MaterialLook materialLook(const Material* material, int queue) {
     } else if (material->hasColor("_Emission")) {
         look.emission = glm::vec3(material->color("_Emission"));
     }
+    if (has(shader, "TwoSided")) look.cull = MaterialLook::Cull::Off;
+    if (material->hasFloat("_Cull")) {
+        const float cull = material->getFloat("_Cull");
+        look.cull = cull < 0.5f ? MaterialLook::Cull::Off : cull < 1.5f ? MaterialLook::Cull::Front : MaterialLook::Cull::Back;
+    }
     look.uvScale = material->mainTextureScale();
     look.uvOffset = material->mainTextureOffset();
     return look;

@@ -19,7 +19,8 @@ public:
     Colour ambientColor{0.48f, 0.52f, 0.6f, 1.0f};
 
     bool fog = false;
-    Colour fogColor{0.75f, 0.85f, 0.95f, 1.0f};
+    // The horizon's colour, so far things melt into the sky.
+    Colour fogColor{0.72f, 0.86f, 0.98f, 1.0f};
     // Linear fog from start to end distance.
     float fogStart = 60.0f;
     float fogEnd = 400.0f;
