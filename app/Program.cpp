@@ -1,10 +1,18 @@
 #include "app/Program.h"
 
+#include "engine/ComponentRegistry.h"
+#include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/SettingsStore.h"
+#include "engine/render/NullRenderer.h"
+#include "engine/render/RenderAssets.h"
+#include "engine/render/Screen.h"
+#include "menu/gui/GuiComponents.h"
 
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -34,9 +42,58 @@ int Program::run() {
                            " does not exist or is not a folder (give it with --data DIR)");
         return 1;
     }
+    if (!options_.seedGiven) {
+        options_.seed = std::random_device{}();
+    }
     std::string settingsPath =
         options_.settingsFile.empty() ? engine::SettingsStore::defaultPath() : options_.settingsFile;
     engine::SettingsStore::setCurrent(engine::SettingsStore::open(settingsPath));
+
+    if (!options_.headless) {
+        // The window renderer arrives with the on-screen work; until then every run is headless.
+        engine::Log::warning("No window renderer is built into this version: running headless");
+        options_.headless = true;
+    }
+    return runHeadless();
+}
+
+bool Program::frameLimitReached(long long framesRun, double realSeconds) const {
+    if (options_.frames && framesRun >= *options_.frames) return true;
+    if (options_.runTime && realSeconds >= *options_.runTime) return true;
+    return false;
+}
+
+int Program::runHeadless() {
+    engine::Screen::setSize(options_.screenWidth, options_.screenHeight);
+
+    engine::EngineDef def;
+    def.dataFolder = options_.dataDir;
+    def.seed = options_.seed;
+    engine::Engine engine(def);
+    engine::NullRenderer renderer(engine);
+    engine.setRenderBackend(&renderer);
+    gui::registerGuiComponents(engine.registry());
+
+    std::string scene = options_.scene.empty() ? START_SCENE : options_.scene;
+    if (!engine.loadScene(scene)) {
+        engine::Log::error("Cannot start: the scene \"" + scene + "\" could not be loaded from " + options_.dataDir);
+        return 1;
+    }
+    if (!options_.frames && !options_.runTime) {
+        engine::Log::warning("A headless run without --frames or --run-time goes on until the game quits");
+    }
+
+    const double frameTime = options_.frameTime.value_or(DEFAULT_HEADLESS_FRAME_TIME);
+    const auto started = std::chrono::steady_clock::now();
+    long long framesRun = 0;
+    while (true) {
+        double real = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+        if (frameLimitReached(framesRun, real) || engine.quitRequested()) break;
+        engine.runFrame(frameTime);
+        ++framesRun;
+    }
+    engine::Log::info("Ran " + std::to_string(framesRun) + " frames headless, scene \"" + engine.sceneName() + "\"");
+    engine.clear();
     return 0;
 }
 

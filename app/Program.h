@@ -5,7 +5,8 @@
 namespace app {
 
 // The program around the game: reads the command line, picks the backends, opens the settings
-// store and runs the main loop until the window closes or the frame/time limit is reached.
+// store and runs the main loop until the window closes, the game quits or the frame/time limit
+// is reached.
 class Program {
 public:
     // The whole program; returns the process exit status (2 for a bad command line, 1 when it
@@ -15,7 +16,15 @@ public:
     explicit Program(ProgramOptions options);
     int run();
 
+    // The scene a run starts at when no --scene or --level is given.
+    static constexpr const char* START_SCENE = "start";
+    // Headless runs without --frame-time step by this many seconds per frame.
+    static constexpr double DEFAULT_HEADLESS_FRAME_TIME = 1.0 / 60.0;
+
 private:
+    int runHeadless();
+    bool frameLimitReached(long long framesRun, double realSeconds) const;
+
     ProgramOptions options_;
 };
 

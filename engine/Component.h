@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/PhysicsEvents.h"
+#include "engine/Ref.h"
 #include "engine/Routine.h"
 
 #include <cstdint>
@@ -45,6 +46,8 @@ public:
     bool isDestroyed() const { return destroyed_; }
     // Removes the component at the end of the frame.
     void destroy();
+    // For Ref<T>: ends when destruction is asked for.
+    const LifeToken& lifeToken() const { return life_; }
 
     // Look-ups on the own object (and below or above it).
     template <class T> T* getComponent() const;
@@ -102,6 +105,7 @@ private:
     enum Hook : std::uint8_t { HOOK_UPDATE = 1, HOOK_FIXED_UPDATE = 2, HOOK_LATE_UPDATE = 4 };
 
     SceneObject* object_ = nullptr;
+    LifeToken life_;
     std::string typeName_;
     std::vector<std::pair<std::string, MessageHandler>> messageHandlers_;
     std::uint8_t unusedHooks_ = 0;

@@ -205,10 +205,16 @@ void Engine::destroy(SceneObject& object) {
     while (!stack.empty()) {
         SceneObject* o = stack.back();
         stack.pop_back();
+        if (o->destroyed_) {
+            // Queued before this ancestor: it goes with the ancestor now.
+            destroyQueue_.erase(std::remove(destroyQueue_.begin(), destroyQueue_.end(), o), destroyQueue_.end());
+        }
         o->destroyed_ = true;
+        o->life_.end();
         for (Component* c : o->components_) {
             if (!c->destroyed_) {
                 c->destroyed_ = true;
+                c->life_.end();
                 routines_.stopAll(c);
             }
         }
@@ -220,6 +226,7 @@ void Engine::destroy(SceneObject& object) {
 void Engine::destroy(Component& component) {
     if (component.destroyed_) return;
     component.destroyed_ = true;
+    component.life_.end();
     routines_.stopAll(&component);
     componentDestroyQueue_.push_back(&component);
 }
@@ -267,22 +274,21 @@ void Engine::destroyNow(SceneObject& object) {
 
 void Engine::removeDestroyed() {
     while (!destroyQueue_.empty() || !componentDestroyQueue_.empty()) {
-        std::vector<SceneObject*> objects;
-        objects.swap(destroyQueue_);
-        for (SceneObject* o : objects) {
-            // Already gone with a destroyed parent.
-            if (o->slot_ < objects_.size() && objects_[o->slot_].get() == o) destroyNow(*o);
-        }
+        // Single components first: a queued component may belong to a queued object, and it
+        // must go while its object still exists.
         std::vector<Component*> components;
         components.swap(componentDestroyQueue_);
         for (Component* c : components) {
-            if (c->slot_ < components_.size() && components_[c->slot_] == c) {
-                SceneObject* owner = c->object_;
-                destroyComponentNow(*c);
-                auto& list = owner->components_;
-                list.erase(std::remove(list.begin(), list.end(), c), list.end());
-                delete c;
-            }
+            SceneObject* owner = c->object_;
+            destroyComponentNow(*c);
+            auto& list = owner->components_;
+            list.erase(std::remove(list.begin(), list.end(), c), list.end());
+            delete c;
+        }
+        std::vector<SceneObject*> objects;
+        objects.swap(destroyQueue_);
+        for (SceneObject* o : objects) {
+            destroyNow(*o);
         }
     }
     compact();

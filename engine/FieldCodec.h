@@ -5,6 +5,7 @@
 #include "engine/Colour.h"
 #include "engine/FieldKind.h"
 #include "engine/JsonNode.h"
+#include "engine/Ref.h"
 #include "engine/SceneObject.h"
 #include "engine/TemplateRef.h"
 
@@ -195,6 +196,17 @@ struct FieldCodec<C*, std::enable_if_t<std::is_base_of_v<Component, C>>> {
             out = target.object->template getComponent<C>();
         }
         if (present && !out) fieldcodec::missingReference(node, ctx, "component of the field's type");
+        return true;
+    }
+};
+
+// A weak reference reads like the plain pointer it guards.
+template <class T> struct FieldCodec<Ref<T>> {
+    static constexpr FieldKind kind = FieldCodec<T*>::kind;
+    static bool read(const JsonNode& node, Ref<T>& out, BindContext& ctx) {
+        T* target = nullptr;
+        if (!FieldCodec<T*>::read(node, target, ctx)) return false;
+        out = Ref<T>(target);
         return true;
     }
 };

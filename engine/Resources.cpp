@@ -26,6 +26,7 @@ std::size_t Resources::unloadUnused() {
             ++it;
         }
     }
+    for (auto& hook : unloadHooks_) removed += hook();
     return removed;
 }
 

@@ -8,6 +8,7 @@
 #include <string>
 #include <typeindex>
 #include <utility>
+#include <vector>
 
 namespace engine {
 
@@ -35,13 +36,16 @@ public:
     }
     bool isLoaded(std::type_index kind, const std::string& path) const;
 
-    // Forgets assets that nothing outside the cache holds; returns how many.
+    // Forgets assets that nothing outside the cache holds, and runs the unload hooks of
+    // libraries that keep assets of their own (a texture library); returns how many went.
     std::size_t unloadUnused();
+    void addUnloadHook(std::function<std::size_t()> hook) { unloadHooks_.push_back(std::move(hook)); }
     std::size_t size() const { return cache_.size(); }
 
 private:
     std::map<std::type_index, std::function<std::shared_ptr<void>(const std::string&)>> loaders_;
     std::map<std::pair<std::type_index, std::string>, std::shared_ptr<void>> cache_;
+    std::vector<std::function<std::size_t()>> unloadHooks_;
 };
 
 }  // namespace engine

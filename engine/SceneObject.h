@@ -72,6 +72,8 @@ public:
     // Removes the object and its descendants at the end of the frame.
     void destroy();
     bool isDestroyed() const { return destroyed_; }
+    // For Ref<SceneObject>: ends when destruction is asked for.
+    const LifeToken& lifeToken() const { return life_; }
 
     // Keeps the object (its root, for a child) through scene loads.
     void markPersistent();
@@ -92,6 +94,7 @@ private:
                            bool (*match)(Component*)) const;
 
     Engine* engine_;
+    LifeToken life_;
     std::uint64_t id_;
     std::string name_;
     std::string tag_ = "Untagged";

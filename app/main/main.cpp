@@ -1,6 +1,5 @@
-#include <cstdio>
+#include "app/Program.h"
 
-int main() {
-    std::puts("Tarnwick");
-    return 0;
+int main(int argc, char** argv) {
+    return app::Program::main(argc, argv);
 }

@@ -25,8 +25,10 @@ struct GuiBorder {
 };
 
 // A flat picture on the screen. Its rectangle is the pixel inset (x, y, width, height) from the
-// object's position in viewport units, grown by the object's scale as a fraction of the screen;
-// the object's z is its depth (higher draws on top). Colour 0.5 grey is the texture as it is,
+// object's position in viewport units, grown by the object's local scale as a fraction of the
+// screen, centred on the position; the object's z is its depth (higher draws on top). So an
+// element sized by its inset alone sits on an object of scale (0, 0, 1), and a full-screen
+// background on one of scale (1, 1, 1) at (0.5, 0.5). Colour 0.5 grey is the texture as it is,
 // as the phone engines' GUI textures had it.
 class GuiTexture : public Component {
 public:

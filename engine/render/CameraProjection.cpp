@@ -98,6 +98,38 @@ glm::vec3 CameraProjection::screenToWorldPoint(const glm::vec3& screen) const {
     return viewportToWorldPoint({(screen.x - pixelRect.x) / w, (screen.y - pixelRect.y) / h, screen.z});
 }
 
+bool CameraProjection::canSee(const Bounds& box) const {
+    const glm::vec3 c = worldToCamera(box.center);
+    // The box's half size along the camera's axes.
+    glm::vec3 e(0.0f);
+    const glm::vec3 axes[3] = {right, up, forward};
+    for (int a = 0; a < 3; ++a) {
+        e[a] = std::fabs(axes[a].x) * box.extents.x + std::fabs(axes[a].y) * box.extents.y +
+               std::fabs(axes[a].z) * box.extents.z;
+    }
+    const glm::vec2 half = halfExtents(*this);
+    // Inside is n·p + d >= 0 for every plane; the box is out when even its nearest corner is not.
+    struct Plane {
+        glm::vec3 n;
+        float d;
+    };
+    const Plane planes[6] = {
+        {{0, 0, 1}, -nearClip},
+        {{0, 0, -1}, farClip},
+        orthographic ? Plane{{1, 0, 0}, half.x} : Plane{{1, 0, half.x}, 0.0f},
+        orthographic ? Plane{{-1, 0, 0}, half.x} : Plane{{-1, 0, half.x}, 0.0f},
+        orthographic ? Plane{{0, 1, 0}, half.y} : Plane{{0, 1, half.y}, 0.0f},
+        orthographic ? Plane{{0, -1, 0}, half.y} : Plane{{0, -1, half.y}, 0.0f},
+    };
+    for (const Plane& p : planes) {
+        const float reach = std::fabs(p.n.x) * e.x + std::fabs(p.n.y) * e.y + std::fabs(p.n.z) * e.z;
+        if (glm::dot(p.n, c) + p.d + reach < 0.0f) {
+            return false;
+        }
+    }
+    return true;
+}
+
 Ray CameraProjection::screenPointToRay(const glm::vec2& screen) const {
     const glm::vec3 onNear = screenToWorldPoint({screen.x, screen.y, nearClip});
     if (orthographic) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/render/Bounds.h"
 #include "engine/render/Ray.h"
 
 #include <glm/mat4x4.hpp>
@@ -46,6 +47,10 @@ struct CameraProjection {
 
     glm::vec3 worldToViewportPoint(const glm::vec3& world) const;
     glm::vec3 viewportToWorldPoint(const glm::vec3& viewport) const;
+
+    // False only when the box lies wholly outside the view volume (between the clip planes,
+    // inside the view's edges); a box near a corner may still count as seen.
+    bool canSee(const Bounds& worldBox) const;
 };
 
 }  // namespace engine

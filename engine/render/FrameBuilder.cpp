@@ -16,6 +16,8 @@
 #include <glm/geometric.hpp>
 
 #include <algorithm>
+#include <typeinfo>
+#include <utility>
 
 namespace engine {
 
@@ -51,15 +53,17 @@ SceneDraw textDraw(Text3D& text) {
     d.queue = d.material ? d.material->renderQueue() : RenderQueue::TRANSPARENT;
     d.model = text.transform().localToWorldMatrix();
     d.worldBounds = text.worldBounds();
-    d.text = text.text();
-    d.font = text.font();
-    d.fontSize = text.fontSize();
-    d.fontStyle = text.fontStyle();
-    d.alignment = text.alignment();
-    d.unitsPerPixel = text.unitsPerPixel();
-    d.localRect = text.localRect();
-    d.metrics = text.metrics();
-    d.color = text.color();
+    auto layout = std::make_shared<TextLayout3D>();
+    layout->text = text.text();
+    layout->font = text.font();
+    layout->fontSize = text.fontSize();
+    layout->fontStyle = text.fontStyle();
+    layout->alignment = text.alignment();
+    layout->unitsPerPixel = text.unitsPerPixel();
+    layout->localRect = text.localRect();
+    layout->metrics = text.metrics();
+    layout->color = text.color();
+    d.text = std::move(layout);
     return d;
 }
 
@@ -71,6 +75,7 @@ GuiDraw guiTextDraw(GuiText& text, const glm::vec2& screenSize) {
     d.depth = position.z;
     d.rect = text.screenRect(position, screenSize);
     d.color = text.color();
+    d.opacity = std::clamp(d.color.a, 0.0f, 1.0f);
     d.text = text.text();
     d.font = text.font();
     d.fontSize = text.fontSize();
@@ -91,6 +96,7 @@ GuiDraw guiTextureDraw(GuiTexture& texture, const glm::vec2& screenSize) {
     d.depth = position.z;
     d.rect = texture.screenRect(position, t.localScale(), screenSize);
     d.color = texture.color();
+    d.opacity = std::clamp(d.color.a * 2.0f, 0.0f, 1.0f);
     d.texture = texture.texture();
     const GuiBorder b = texture.border();
     d.borderLeft = b.left;
@@ -100,28 +106,63 @@ GuiDraw guiTextureDraw(GuiTexture& texture, const glm::vec2& screenSize) {
     return d;
 }
 
+enum class Kind { Other, Camera, MeshRenderer, Text3D, GuiText, GuiTexture };
+
+// What a component is, found by dynamic_cast once per concrete type in a frame: a failing cast
+// walks the class tree comparing type names, and most components are not render components.
+class KindCache {
+public:
+    Kind of(Component& c) {
+        const std::type_info* type = &typeid(c);
+        for (const auto& [known, kind] : known_) {
+            if (known == type) {
+                return kind;
+            }
+        }
+        const Kind kind = dynamic_cast<Camera*>(&c)         ? Kind::Camera
+                          : dynamic_cast<MeshRenderer*>(&c) ? Kind::MeshRenderer
+                          : dynamic_cast<Text3D*>(&c)       ? Kind::Text3D
+                          : dynamic_cast<GuiText*>(&c)      ? Kind::GuiText
+                          : dynamic_cast<GuiTexture*>(&c)   ? Kind::GuiTexture
+                                                            : Kind::Other;
+        known_.emplace_back(type, kind);
+        return kind;
+    }
+
+private:
+    std::vector<std::pair<const std::type_info*, Kind>> known_;
+};
+
 Gathered gather(Engine& engine, const glm::vec2& screenSize) {
     Gathered g;
+    KindCache kinds;
+    const std::vector<Component*> components = engine.findObjectsOfType<Component>();
+    g.scene.reserve(components.size() / 2);
     // One pass in creation order, so equal GUI depths keep the order the elements were made in.
-    for (Component* c : engine.findObjectsOfType<Component>()) {
+    for (Component* c : components) {
         if (!c->enabled()) {
             continue;
         }
-        if (auto* camera = dynamic_cast<Camera*>(c)) {
-            g.cameras.push_back(camera);
-        } else if (auto* renderer = dynamic_cast<MeshRenderer*>(c)) {
-            const MeshFilter* filter = renderer->getComponent<MeshFilter>();
-            if (filter != nullptr && filter->mesh() != nullptr && filter->mesh()->triangleCount() > 0) {
-                g.scene.push_back(meshDraw(*renderer));
+        switch (kinds.of(*c)) {
+            case Kind::Camera: g.cameras.push_back(static_cast<Camera*>(c)); break;
+            case Kind::MeshRenderer: {
+                auto* renderer = static_cast<MeshRenderer*>(c);
+                const MeshFilter* filter = renderer->getComponent<MeshFilter>();
+                if (filter != nullptr && filter->mesh() != nullptr && filter->mesh()->triangleCount() > 0) {
+                    g.scene.push_back(meshDraw(*renderer));
+                }
+                break;
             }
-        } else if (auto* text3d = dynamic_cast<Text3D*>(c)) {
-            if (!text3d->text().empty()) {
-                g.scene.push_back(textDraw(*text3d));
+            case Kind::Text3D: {
+                auto* text = static_cast<Text3D*>(c);
+                if (!text->text().empty()) {
+                    g.scene.push_back(textDraw(*text));
+                }
+                break;
             }
-        } else if (auto* text = dynamic_cast<GuiText*>(c)) {
-            g.gui.push_back(guiTextDraw(*text, screenSize));
-        } else if (auto* texture = dynamic_cast<GuiTexture*>(c)) {
-            g.gui.push_back(guiTextureDraw(*texture, screenSize));
+            case Kind::GuiText: g.gui.push_back(guiTextDraw(*static_cast<GuiText*>(c), screenSize)); break;
+            case Kind::GuiTexture: g.gui.push_back(guiTextureDraw(*static_cast<GuiTexture*>(c), screenSize)); break;
+            case Kind::Other: break;
         }
     }
     return g;
@@ -138,12 +179,15 @@ CameraPass cameraPass(const Camera& camera, const std::vector<SceneDraw>& scene,
 
     std::vector<const SceneDraw*> seen;
     std::vector<DrawKey> keys;
+    seen.reserve(scene.size());
+    keys.reserve(scene.size());
     for (const SceneDraw& draw : scene) {
-        if (camera.seesLayer(draw.layer)) {
+        if (camera.seesLayer(draw.layer) && pass.projection.canSee(draw.worldBounds)) {
             seen.push_back(&draw);
             keys.push_back({draw.queue, glm::distance(pass.projection.position, draw.worldBounds.center)});
         }
     }
+    pass.draws.reserve(seen.size());
     for (std::size_t index : computeDrawOrder(keys)) {
         pass.draws.push_back(*seen[index]);
         pass.draws.back().distance = keys[index].distance;

@@ -27,6 +27,19 @@ namespace engine {
 // order, then the GUI from the bottom layer up. A drawing backend walks it; the null backend
 // keeps it so tests can ask what is on screen.
 
+// A 3D text laid out in local units (pixels × unitsPerPixel), anchor at the object's origin.
+struct TextLayout3D {
+    std::string text;
+    Font font;
+    int fontSize = 0;
+    FontStyle fontStyle = FontStyle::Normal;
+    TextAlignment alignment = TextAlignment::Left;
+    float unitsPerPixel = 0.0f;
+    ScreenRect localRect;
+    TextMetrics metrics;
+    glm::vec4 color{1.0f};
+};
+
 struct SceneDraw {
     enum class Kind { Mesh, Text3D };
     Kind kind = Kind::Mesh;
@@ -37,18 +50,8 @@ struct SceneDraw {
     glm::mat4 model{1.0f};
     Bounds worldBounds;
     std::shared_ptr<Material> material;  // null: the backend's default material
-    // Kind::Mesh
-    std::shared_ptr<Mesh> mesh;
-    // Kind::Text3D: the text laid out in local units (pixels × unitsPerPixel)
-    std::string text;
-    Font font;
-    int fontSize = 0;
-    FontStyle fontStyle = FontStyle::Normal;
-    TextAlignment alignment = TextAlignment::Left;
-    float unitsPerPixel = 0.0f;
-    ScreenRect localRect;
-    TextMetrics metrics;
-    glm::vec4 color{1.0f};
+    std::shared_ptr<Mesh> mesh;                // Kind::Mesh
+    std::shared_ptr<const TextLayout3D> text;  // Kind::Text3D
 };
 
 struct CameraPass {
@@ -68,6 +71,9 @@ struct GuiDraw {
     float depth = 0.0f;
     ScreenRect rect;
     glm::vec4 color{1.0f};
+    // How opaque it shows, 0..1: a text's alpha; a texture's alpha × 2, since 0.5 shows a GUI
+    // texture as it is.
+    float opacity = 1.0f;
     // Kind::Text
     std::string text;
     Font font;

@@ -264,6 +264,13 @@ TEST_F(SceneLoading, FieldsAreSetBeforeCreationHooksWhichRunInSceneOrder) {
     EXPECT_EQ(Recorder::journal(), (std::vector<std::string>{"off.awake", "off.enable"}));
 }
 
+TEST_F(SceneLoading, TheStartSceneLoads) {
+    Engine engine({TARNWICK_DATA_DIR});
+    ASSERT_TRUE(engine.loadScene("start"));
+    engine.runFrame(0.02);
+    EXPECT_TRUE(engine.findWithTag("MainCamera"));
+}
+
 TEST_F(SceneLoading, PersistentObjectsSurviveASceneLoad) {
     Recorder::journal().clear();
     data.write("scenes/one.json", R"({"objects": [{"name": "OneThing", "components": [{"type": "Recorder", "fields": {"label": "one"}}]}]})");

@@ -7,6 +7,7 @@
 
 namespace {
 
+using engine::Bounds;
 using engine::CameraProjection;
 
 void expectNear(const glm::vec3& a, const glm::vec3& b, float tolerance, const char* what) {
@@ -75,6 +76,34 @@ TEST(CameraProjection, MatricesAgreeWithTheScreenHelpers) {
         for (float depth : {c.nearClip, c.farClip}) {
             const glm::vec4 p = c.projectionMatrix() * glm::vec4(0, 0, depth, 1);
             EXPECT_NEAR(p.z / p.w, depth == c.nearClip ? -1.0f : 1.0f, 1e-4f);
+        }
+    }
+}
+
+TEST(CameraProjection, ViewVolumeKeepsWhatCouldBeSeen) {
+    for (bool orthographic : {false, true}) {
+        CameraProjection c;
+        c.fieldOfView = 90.0f;  // edges at |x| = 1.5 z, |y| = z on a 480 × 320 view
+        c.orthographic = orthographic;
+        c.orthographicSize = 10.0f;  // edges at |x| = 15, |y| = 10
+        c.nearClip = 1.0f;
+        c.farClip = 100.0f;
+        struct Case {
+            glm::vec3 center;
+            glm::vec3 extents;
+            bool seen;
+        };
+        for (const Case& k : {Case{{0, 0, 10}, {1, 1, 1}, true},        // straight ahead
+                              Case{{0, 0, -10}, {1, 1, 1}, false},      // behind
+                              Case{{0, 0, 0.2f}, {0.1f, 0.1f, 0.5f}, false},  // before the near plane
+                              Case{{0, 0, 0.2f}, {0.1f, 0.1f, 1.0f}, true},   // reaching past it
+                              Case{{0, 0, 150}, {1, 1, 40}, false},     // beyond the far plane
+                              Case{{0, 0, 150}, {1, 1, 60}, true},      // reaching into the view
+                              Case{{0, 25, 10}, {1, 1, 1}, false},      // above the top edge
+                              Case{{0, 11, 10}, {0, 1.5f, 0}, true},    // straddling it
+                              Case{{-40, 0, 10}, {1, 1, 1}, false}}) {  // far off to the left
+            EXPECT_EQ(c.canSee(Bounds{k.center, k.extents}), k.seen)
+                << (orthographic ? "ortho " : "persp ") << k.center.x << "," << k.center.y << "," << k.center.z;
         }
     }
 }

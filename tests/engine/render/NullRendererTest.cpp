@@ -37,6 +37,12 @@ protected:
         o.setLayer(layer);
         return o;
     }
+    // GUI textures sized by their inset alone sit on objects of scale zero.
+    SceneObject& guiObject(const std::string& name, const glm::vec3& position) {
+        SceneObject& o = object(name, position);
+        o.transform().setLocalScale({0, 0, 1});
+        return o;
+    }
 
     MeshRenderer& cube(const std::string& name, const glm::vec3& position, std::shared_ptr<Material> material,
                        int layer = 0) {
@@ -65,23 +71,23 @@ protected:
 
 TEST_F(NullRendererTest, GuiPlacedFromBottomLeftAndLayeredByDepth) {
     // Made top layer first, so the order on screen can only come from depth.
-    auto* fader = object("Fader", {0.5f, 0.5f, 1000}).addComponent<GuiTexture>();
-    auto& backgroundObject = object("Background", {0.5f, 0.5f, -10});
+    auto* fader = guiObject("Fader", {0.5f, 0.5f, 1000}).addComponent<GuiTexture>();
+    auto& backgroundObject = guiObject("Background", {0.5f, 0.5f, -10});
     backgroundObject.transform().setLocalScale({1, 1, 1});
     backgroundObject.addComponent<GuiTexture>();
-    auto* button = object("Button", {0.25f, 0.1f, 5}).addComponent<GuiTexture>();
+    auto* button = guiObject("Button", {0.25f, 0.1f, 5}).addComponent<GuiTexture>();
     button->setPixelInset({-20, 0, 40, 30});
-    auto* caption = object("Caption", {0.25f, 0.1f, 6}).addComponent<GuiText>();
+    auto* caption = guiObject("Caption", {0.25f, 0.1f, 6}).addComponent<GuiText>();
     caption->setText("Play");
     caption->setFontSize(18);
     caption->setAnchor(TextAnchor::LowerCenter);
     caption->setPixelOffset({0, 8});
     caption->setAlpha(0.25f);
     fader->setPixelInset({0, 0, 0, 0});
-    auto& hidden = object("Hidden", {0.5f, 0.5f, 3});
+    auto& hidden = guiObject("Hidden", {0.5f, 0.5f, 3});
     hidden.addComponent<GuiText>()->setText("not shown");
     hidden.setActive(false);
-    object("Disabled", {0.5f, 0.5f, 4}).addComponent<GuiTexture>()->setEnabled(false);
+    guiObject("Disabled", {0.5f, 0.5f, 4}).addComponent<GuiTexture>()->setEnabled(false);
 
     engine_.runFrame(0.02);
     const RenderFrame& frame = renderer_.lastFrame();
@@ -98,6 +104,8 @@ TEST_F(NullRendererTest, GuiPlacedFromBottomLeftAndLayeredByDepth) {
     EXPECT_GT(text->rect.width, 0);
     EXPECT_EQ(text->rect, caption->screenRect());
     EXPECT_FLOAT_EQ(text->color.a, 0.25f);
+    EXPECT_FLOAT_EQ(text->opacity, 0.25f);
+    EXPECT_FLOAT_EQ(frame.findGui("Button")->opacity, 1.0f);  // the neutral 0.5 alpha shows it as it is
     EXPECT_EQ(frame.findGuiText("not shown"), nullptr);
 
     // The topmost element under a point wins; the fader has no size and covers nothing.
@@ -139,6 +147,7 @@ TEST_F(NullRendererTest, CamerasByDepthSeeTheirLayersOpaqueFirstThenTransparentB
     auto* text = label.addComponent<Text3D>();
     text->setText("GOAL");
     cube("NoMaterial", {3, 0, 8}, nullptr);
+    cube("Behind", {0, 0, -20}, opaque);  // outside every view: not drawn
 
     engine_.runFrame(0.02);
     const RenderFrame& frame = renderer_.lastFrame();
@@ -153,7 +162,9 @@ TEST_F(NullRendererTest, CamerasByDepthSeeTheirLayersOpaqueFirstThenTransparentB
     // A 3D text is laid out in local units: pixels × character size × 0.1.
     const SceneDraw& goal = frame.cameras[0].draws[4];
     EXPECT_EQ(goal.kind, SceneDraw::Kind::Text3D);
-    EXPECT_FLOAT_EQ(goal.localRect.width, goal.metrics.width * 0.1f);
+    ASSERT_NE(goal.text, nullptr);
+    EXPECT_EQ(goal.text->text, "GOAL");
+    EXPECT_FLOAT_EQ(goal.text->localRect.width, goal.text->metrics.width * 0.1f);
 
     // Moving the glass panes behind one another swaps their order.
     engine_.find("NearGlass")->transform().setPosition({0, 0, 40});

@@ -67,10 +67,10 @@ TEST_F(RenderSceneFileTest, SceneFileSetsCameraGuiAndMaterialFields) {
         {"name": "MainCamera", "tag": "MainCamera", "components": [{"type": "Camera", "fields": {
             "fieldOfView": 45, "clearFlags": "SolidColor", "backgroundColor": "#336699", "cullingMask": -1,
             "depth": -1, "rect": [0, 0, 1, 1]}}]},
-        {"name": "Star", "position": [0.5, 0.5, 2], "components": [{"type": "GuiTexture", "fields": {
+        {"name": "Star", "position": [0.5, 0.5, 2], "scale": [0, 0, 1], "components": [{"type": "GuiTexture", "fields": {
             "texture": "Textures/star", "pixelInset": [-32, -16, 64, 32], "color": [0.5, 0.5, 0.5, 0.25],
             "border": [4, 4, 2, 2]}}]},
-        {"name": "Missing", "position": [0, 0, 1], "components": [{"type": "GuiTexture", "fields": {
+        {"name": "Missing", "position": [0, 0, 1], "scale": [0, 0, 1], "components": [{"type": "GuiTexture", "fields": {
             "texture": "Textures/nothing", "pixelInset": [0, 0, 8, 8]}}]},
         {"name": "Title", "position": [0.5, 1, 3], "components": [{"type": "GuiText", "fields": {
             "text": "Tarnwick", "font": "Fonts/Title_24", "fontStyle": "Bold", "anchor": "UpperCenter",

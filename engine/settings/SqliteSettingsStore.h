@@ -1,0 +1,57 @@
+#pragma once
+
+#include "engine/settings/MemorySettingsStore.h"
+
+#include <memory>
+#include <string>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace engine {
+
+// The persistent store: one row per key in a SQLite file, with the memory store in front of it
+// so that reads never touch the database. Every set, delete and delete-all is its own committed
+// transaction before it returns.
+//
+// Journal: write-ahead log with synchronous=NORMAL. A commit is in the log file once it returns,
+// so it survives the process being killed at any moment; only a power cut or an operating-system
+// crash may roll back the last few commits, never corrupt the file. FULL would also sync the log
+// on every commit, roughly ten times the cost of a set, for a guarantee against power loss that
+// progress saved a moment before does not need.
+//
+// Not thread-safe: the game uses its store from the main thread only.
+class SqliteSettingsStore final : public MemorySettingsStore {
+public:
+    // The store at path, or the in-memory fallback when it cannot be used (see SettingsStore::open).
+    static std::unique_ptr<SettingsStore> open(const std::string& path);
+
+    ~SqliteSettingsStore() override;
+    SqliteSettingsStore(const SqliteSettingsStore&) = delete;
+    SqliteSettingsStore& operator=(const SqliteSettingsStore&) = delete;
+
+    void setInt(const std::string& key, int value) override;
+    void setFloat(const std::string& key, float value) override;
+    void setString(const std::string& key, const std::string& value) override;
+    void deleteKey(const std::string& key) override;
+    void deleteAll() override;
+
+    bool isPersistent() const override { return true; }
+    std::string path() const override { return path_; }
+
+private:
+    SqliteSettingsStore(std::string path, sqlite3* db, Values values);
+    bool prepareStatements();
+
+    // Steps a bound statement (when binding gave rc SQLITE_OK). A write that fails is logged; the
+    // change still holds in memory for the rest of the run. key is null for delete-all.
+    void execute(sqlite3_stmt* statement, int rc, const char* what, const std::string* key);
+
+    std::string path_;
+    sqlite3* db_ = nullptr;
+    sqlite3_stmt* upsert_ = nullptr;
+    sqlite3_stmt* deleteOne_ = nullptr;
+    sqlite3_stmt* deleteEvery_ = nullptr;
+};
+
+}  // namespace engine

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+namespace gui {
+
+// The few screen shapes the GUI is laid out for. Every element was placed once for a 480 by 320
+// landscape screen; the type decides how it is stretched to the real one.
+enum class ScreenType : std::int32_t {
+    _Uninitialized = 0,
+    IPhone320x480 = 1,    // the reference screen and anything not larger
+    IPhone640x960 = 2,    // 3:2, also the fallback
+    IPad768x1024 = 3,     // 4:3
+    IPhone640x1136 = 4,   // 16:9
+    SamsungGalaxyS9 = 5,  // 18.5:9
+};
+
+// The enumerator's name as written above ("IPhone640x1136"); "Unknown" for other values.
+std::string_view screenTypeName(ScreenType type);
+
+}  // namespace gui
