@@ -27,7 +27,6 @@
 #include <glm/gtc/matrix_inverse.hpp>
 #include <glm/gtc/matrix_transform.hpp>
 
-#include <array>
 #include <chrono>
 #include <cmath>
 #include <ctime>
@@ -64,28 +63,6 @@ Light lightOf(const SceneLighting* s) {
     out.skyBottom = glm::vec3(l.skyBottomColor.toVec4());
     return out;
 }
-
-// The six planes of a view volume, for culling boxes that are wholly outside.
-struct Frustum {
-    std::array<glm::vec4, 6> planes;
-
-    explicit Frustum(const glm::mat4& m) {
-        const glm::vec4 r0(m[0][0], m[1][0], m[2][0], m[3][0]);
-        const glm::vec4 r1(m[0][1], m[1][1], m[2][1], m[3][1]);
-        const glm::vec4 r2(m[0][2], m[1][2], m[2][2], m[3][2]);
-        const glm::vec4 r3(m[0][3], m[1][3], m[2][3], m[3][3]);
-        planes = {r3 + r0, r3 - r0, r3 + r1, r3 - r1, r3 + r2, r3 - r2};
-    }
-
-    bool outside(const Bounds& b) const {
-        for (const glm::vec4& p : planes) {
-            const glm::vec3 n(p);
-            const float reach = std::fabs(n.x) * b.extents.x + std::fabs(n.y) * b.extents.y + std::fabs(n.z) * b.extents.z;
-            if (glm::dot(n, b.center) + p.w < -reach) return true;
-        }
-        return false;
-    }
-};
 
 void setCull(MaterialLook::Cull cull) {
     if (cull == MaterialLook::Cull::Off) {
@@ -261,15 +238,6 @@ RgbaImage GlRenderer::readPixels() const {
     return image;
 }
 
-namespace {
-
-struct CameraContext {
-    const CameraPass* pass;
-    Frustum frustum;
-};
-
-}  // namespace
-
 void GlRenderer::render(Engine& engine) {
     Impl& impl = *impl_;
     const int width = window_.drawableWidth();
@@ -315,7 +283,6 @@ void GlRenderer::render(Engine& engine) {
         impl.cameraPosition = pass.projection.position;
         impl.cameraRight = pass.projection.right;
         impl.cameraUp = pass.projection.up;
-        const Frustum frustum(impl.viewProjection);
 
         switch (pass.clearFlags) {
             case ClearFlags::SolidColor:
@@ -368,10 +335,6 @@ void GlRenderer::render(Engine& engine) {
 
         for (const SceneDraw& draw : pass.draws) {
             if (!skyDrawn && RenderQueue::isTransparent(draw.queue)) drawSky();
-            if (frustum.outside(draw.worldBounds)) {
-                ++stats_.culled;
-                continue;
-            }
             MaterialLook look = materialLook(draw.material.get(), draw.queue);
             if (draw.kind == SceneDraw::Kind::Mesh) {
                 if (!draw.mesh) continue;
@@ -386,21 +349,23 @@ void GlRenderer::render(Engine& engine) {
             } else {
                 // 3D text: one square per line, coloured by the text and its font material.
                 look.lit = false;
-                look.color *= draw.color;
+                if (!draw.text) continue;
+                const TextLayout3D& text = *draw.text;
+                look.color *= text.color;
                 look.uvScale = glm::vec2(1.0f);
                 look.uvOffset = glm::vec2(0.0f);
                 look.cull = MaterialLook::Cull::Off;
                 if (look.blend == MaterialLook::Blend::Opaque) look.blend = MaterialLook::Blend::Alpha;
                 setBlend(look.blend);
-                const auto lines = layoutTextLines(draw.text, draw.metrics, draw.localRect, draw.alignment,
-                                                   draw.unitsPerPixel, [&](const std::string& line) {
-                                                       const auto& l = impl.texts.line(line, draw.font, draw.fontSize,
-                                                                                       draw.fontStyle);
+                const auto lines = layoutTextLines(text.text, text.metrics, text.localRect, text.alignment,
+                                                   text.unitsPerPixel, [&](const std::string& line) {
+                                                       const auto& l = impl.texts.line(line, text.font, text.fontSize,
+                                                                                       text.fontStyle);
                                                        return glm::vec2(l.width, l.height);
                                                    });
                 impl.quad.bind();
                 for (const TextLineQuad& q : lines) {
-                    const auto& l = impl.texts.line(q.line, draw.font, draw.fontSize, draw.fontStyle);
+                    const auto& l = impl.texts.line(q.line, text.font, text.fontSize, text.fontStyle);
                     if (l.texture == 0) continue;
                     const glm::mat4 model = glm::scale(glm::translate(draw.model, glm::vec3(q.rect.x, q.rect.y, 0.0f)),
                                                        glm::vec3(q.rect.width, q.rect.height, 1.0f));

@@ -18,7 +18,6 @@ class GlWindow;
 struct GlFrameStats {
     int drawCalls = 0;
     std::size_t triangles = 0;
-    int culled = 0;  // meshes outside the view, not drawn
 };
 
 // Draws the engine's scene into a GlWindow with OpenGL 3.3 core: each camera (by depth) clears
