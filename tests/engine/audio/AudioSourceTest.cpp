@@ -230,6 +230,19 @@ TEST(SoundFormatTest, HeadersOfWavAndOggGiveTheLength) {
     }
 }
 
+TEST_F(AudioSourceTest, NoSoundDeviceFallsBackToTheNullBackendWithAWarning) {
+    LogCapture log;
+    setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+    auto backend = openAudioBackend(engine_, false);
+    unsetenv("SDL_AUDIODRIVER");
+    EXPECT_NE(dynamic_cast<NullAudio*>(backend.get()), nullptr);
+    EXPECT_TRUE(log.contains(LogLevel::Warning, "Playing without sound: "));
+    // Headless runs ask for no device at all, and say nothing about it.
+    log.clear();
+    EXPECT_NE(dynamic_cast<NullAudio*>(openAudioBackend(engine_, true).get()), nullptr);
+    EXPECT_EQ(log.count(LogLevel::Warning), 0);
+}
+
 // SDL's dummy driver stands in for a sound card, so the device backend runs anywhere.
 TEST_F(AudioSourceTest, MixerBackendPlaysPausesAndStopsChannels) {
     setenv("SDL_AUDIODRIVER", "dummy", 1);
