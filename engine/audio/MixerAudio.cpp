@@ -54,6 +54,7 @@ std::unique_ptr<MixerAudio> MixerAudio::open(Engine& engine, std::string& error)
 }
 
 MixerAudio::~MixerAudio() {
+    stopMusic();
     Mix_HaltChannel(-1);
     Mix_ChannelFinished(nullptr);
     for (auto& [key, decoded] : chunks_) {
@@ -70,6 +71,34 @@ std::string MixerAudio::driverName() const {
 }
 
 int MixerAudio::playingChannels() const { return Mix_Playing(-1); }
+
+bool MixerAudio::musicPlaying() const { return music_ != nullptr && Mix_PlayingMusic() != 0; }
+
+bool MixerAudio::startMusic(std::uint64_t serial, const SoundClip& clip, bool loop, float volume) {
+    stopMusic();
+    music_ = Mix_LoadMUS(clip.file().c_str());
+    if (music_ == nullptr) return false;
+    Mix_VolumeMusic(mixVolume(volume));
+    if (Mix_PlayMusic(music_, loop ? -1 : 1) != 0) {
+        Mix_FreeMusic(music_);
+        music_ = nullptr;
+        return false;
+    }
+    musicOwner_ = serial;
+    return true;
+}
+
+void MixerAudio::stopMusic() {
+    if (music_ == nullptr) return;
+    Mix_HaltMusic();
+    Mix_FreeMusic(music_);
+    music_ = nullptr;
+    musicOwner_ = 0;
+}
+
+bool MixerAudio::mainSounding(const Voice& voice) const {
+    return voice.streamed ? musicPlaying() : sounding(voice.main);
+}
 
 Mix_Chunk* MixerAudio::chunkFor(const std::shared_ptr<SoundClip>& clip) {
     if (!clip) return nullptr;
@@ -112,7 +141,9 @@ void MixerAudio::halt(Channel& channel) {
     channel.number = -1;
 }
 
-void MixerAudio::silence(Voice& voice) {
+void MixerAudio::silence(std::uint64_t serial, Voice& voice) {
+    if (voice.streamed && musicOwner_ == serial) stopMusic();
+    voice.streamed = false;
     halt(voice.main);
     for (Channel& c : voice.oneShots) halt(c);
     voice.oneShots.clear();
@@ -124,20 +155,28 @@ void MixerAudio::update(Engine& engine) {
     const float master = AudioListener::volume();
     std::unordered_set<std::uint64_t> live;
     for (AudioSource* source : engine.findObjectsOfType<AudioSource>()) {
-        live.insert(source->serial());
-        Voice& voice = voices_[source->serial()];
+        const std::uint64_t serial = source->serial();
+        live.insert(serial);
+        Voice& voice = voices_[serial];
         const float volume = source->effectiveVolume() * master;
         if (voice.stopCount != source->stopCount()) {
             voice.stopCount = source->stopCount();
-            silence(voice);
+            silence(serial, voice);
         }
         if (voice.playCount != source->playCount()) {
             voice.playCount = source->playCount();
+            if (voice.streamed && musicOwner_ == serial) stopMusic();
+            voice.streamed = false;
             halt(voice.main);
             voice.paused = false;
-            if (source->isPlaying()) voice.main = start(chunkFor(source->clip()), source->loop(), volume);
+            if (source->isPlaying()) {
+                const SoundClip& clip = *source->clip();
+                const bool stream = clip.length() >= STREAM_SECONDS && musicOwner_ == 0;
+                voice.streamed = stream && startMusic(serial, clip, source->loop(), volume);
+                if (!voice.streamed) voice.main = start(chunkFor(source->clip()), source->loop(), volume);
+            }
         } else if (source->isPlaying()) {
-            if (!sounding(voice.main)) {
+            if (!mainSounding(voice)) {
                 // The sound ended (or could not start); a looping one never ends by itself.
                 source->finished();
             } else {
@@ -145,13 +184,27 @@ void MixerAudio::update(Engine& engine) {
             }
         }
         const bool pause = source->state() == AudioSource::State::Paused;
-        if (pause != voice.paused && sounding(voice.main)) {
-            if (pause) Mix_Pause(voice.main.number);
-            else Mix_Resume(voice.main.number);
+        if (pause != voice.paused && mainSounding(voice)) {
+            if (voice.streamed) {
+                if (pause) Mix_PauseMusic();
+                else Mix_ResumeMusic();
+            } else if (pause) {
+                Mix_Pause(voice.main.number);
+            } else {
+                Mix_Resume(voice.main.number);
+            }
             voice.paused = pause;
         }
-        if (source->state() == AudioSource::State::Stopped) halt(voice.main);
-        if (sounding(voice.main)) Mix_Volume(voice.main.number, mixVolume(volume));
+        if (source->state() == AudioSource::State::Stopped) {
+            if (voice.streamed && musicOwner_ == serial) stopMusic();
+            voice.streamed = false;
+            halt(voice.main);
+        }
+        if (voice.streamed) {
+            Mix_VolumeMusic(mixVolume(volume));
+        } else if (sounding(voice.main)) {
+            Mix_Volume(voice.main.number, mixVolume(volume));
+        }
 
         std::erase_if(voice.oneShots, [this](const Channel& c) { return !sounding(c); });
         for (const AudioSource::OneShot& shot : source->takeOneShots()) {
@@ -161,7 +214,7 @@ void MixerAudio::update(Engine& engine) {
     }
     for (auto it = voices_.begin(); it != voices_.end();) {
         if (live.count(it->first) == 0) {
-            silence(it->second);
+            silence(it->first, it->second);
             it = voices_.erase(it);
         } else {
             ++it;

@@ -11,6 +11,7 @@
 #include <vector>
 
 struct Mix_Chunk;
+typedef struct _Mix_Music Mix_Music;
 
 namespace engine {
 
@@ -19,10 +20,12 @@ class SoundClip;
 
 // Plays the sources' state through SDL2_mixer on the sound device: each playing source has a
 // channel, one-shots take free channels, and the master volume scales them all. Clips are
-// decoded on first play and kept while a clip object holds them.
+// decoded on first play and kept while a clip object holds them. A long clip (music) is
+// streamed from its file instead, one at a time; a second one meanwhile is decoded like any.
 class MixerAudio : public AudioBackend {
 public:
     static constexpr int CHANNELS = 32;
+    static constexpr double STREAM_SECONDS = 10.0;
 
     // Null, with the reason, when there is no sound device (or SDL_mixer cannot open it).
     static std::unique_ptr<MixerAudio> open(Engine& engine, std::string& error);
@@ -33,8 +36,9 @@ public:
     void update(Engine& engine) override;
 
     std::string driverName() const;
-    // Channels sounding now.
+    // Channels sounding now, and whether a source's clip is streamed.
     int playingChannels() const;
+    bool musicPlaying() const;
 
 private:
     MixerAudio() = default;
@@ -48,6 +52,7 @@ private:
         std::uint64_t stopCount = 0;
         Channel main;
         bool paused = false;
+        bool streamed = false;
         std::vector<Channel> oneShots;
     };
     struct Decoded {
@@ -59,12 +64,17 @@ private:
     Channel start(Mix_Chunk* chunk, bool loop, float volume);
     bool sounding(const Channel& channel) const;
     void halt(Channel& channel);
-    void silence(Voice& voice);
+    void silence(std::uint64_t serial, Voice& voice);
+    bool startMusic(std::uint64_t serial, const SoundClip& clip, bool loop, float volume);
+    void stopMusic();
+    bool mainSounding(const Voice& voice) const;
     void collect();
 
     std::unordered_map<std::uint64_t, Voice> voices_;
     std::map<const SoundClip*, Decoded> chunks_;
     std::set<std::string> reported_;
+    Mix_Music* music_ = nullptr;
+    std::uint64_t musicOwner_ = 0;
     bool warnedChannels_ = false;
     std::uint64_t updates_ = 0;
 };

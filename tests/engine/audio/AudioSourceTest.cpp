@@ -271,6 +271,25 @@ TEST_F(AudioSourceTest, MixerBackendPlaysPausesAndStopsChannels) {
     engine_.destroy(s.sceneObject());
     frames(2);
     EXPECT_EQ(mixer->playingChannels(), 0) << "a destroyed source falls silent";
+
+    // Music is streamed from its file, one piece at a time.
+    folder_.write("Music/theme.wav", wav(MixerAudio::STREAM_SECONDS + 1.0));
+    AudioSource& theme = source("Music/theme");
+    AudioSource& other = source("Music/theme");
+    theme.setLoop(true);
+    theme.play();
+    other.play();
+    frames(1);
+    EXPECT_TRUE(mixer->musicPlaying());
+    EXPECT_EQ(mixer->playingChannels(), 1) << "the second piece plays decoded";
+    theme.pause();
+    frames(1);
+    EXPECT_EQ(theme.state(), AudioSource::State::Paused);
+    theme.stop();
+    other.stop();
+    frames(1);
+    EXPECT_FALSE(mixer->musicPlaying());
+    EXPECT_EQ(mixer->playingChannels(), 0);
     engine_.setAudioBackend(&audio_);
 }
 
