@@ -31,8 +31,10 @@ private:
 };
 
 TEST(GlWindowTest, WithoutADisplayTheErrorSaysWhatIsMissingAndSuggestsHeadless) {
-    ScopedEnv driver("SDL_VIDEODRIVER", "x11");
-    ScopedEnv display("DISPLAY", ":59999");
+    // A video driver that does not exist fails as a machine without a display does (a real X11
+    // driver without a server would also start D-Bus, whose allocations a sanitizer build
+    // reports as leaks).
+    ScopedEnv driver("SDL_VIDEODRIVER", "no-such-display");
     GlWindowResult result = GlWindow::open();
     ASSERT_FALSE(result);
     EXPECT_EQ(result.window, nullptr);
