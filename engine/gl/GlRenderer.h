@@ -24,6 +24,15 @@ struct GlFrameStats {
 // to its sky, colour or depth, draws its meshes and 3D texts in drawing order with the sun,
 // ambient light and fog of the scene's SceneLighting, then its particles, trails and glows;
 // the GUI goes on top in screen pixels. The frame is presented at the end of render().
+// Front faces wind clockwise as seen (as Mesh::recalculateNormals has them); back faces are
+// not drawn unless the material says so (see MaterialLook).
+//
+//     GlWindowResult opened = GlWindow::open({.width = 1136, .height = 640});
+//     if (!opened) { report(opened.error); /* and offer --headless */ }
+//     std::string error;
+//     auto renderer = GlRenderer::create(engine, *opened.window, error);
+//     engine.setRenderBackend(renderer.get());
+//     while (opened.window->pollEvents()) engine.runFrame(seconds);
 class GlRenderer : public RenderBackend {
 public:
     // Registers the render and effect asset loaders and components (like NullRenderer does)

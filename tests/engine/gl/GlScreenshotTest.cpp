@@ -117,9 +117,21 @@ bool isSky(const std::uint8_t* p) { return p[2] > 150 && p[2] > p[0] + 20 && p[2
 bool isGrass(const std::uint8_t* p) { return p[1] > 80 && p[1] > p[0] + 30 && p[1] > p[2] + 30; }
 bool isGuiRed(const std::uint8_t* p) { return p[0] > 180 && p[1] < 60 && p[2] < 60; }
 
+// The child's part when the driver offers less than OpenGL 3.3.
+void expectNoContext() {
+    GlWindowResult opened = GlWindow::open();
+    EXPECT_FALSE(opened);
+    EXPECT_EQ(opened.error.rfind("No OpenGL 3.3 core context", 0), 0u) << opened.error;
+    EXPECT_NE(opened.error.find("--headless"), std::string::npos) << opened.error;
+}
+
 TEST(GlScreenshotTest, FrameShowsSkyAboveGroundAndGuiOnTop) {
     if (const char* file = std::getenv(CHILD_VARIABLE)) {
-        drawScene(file);
+        if (std::string(file) == "no-context") {
+            expectNoContext();
+        } else {
+            drawScene(file);
+        }
         return;
     }
     if (runCaptured("command -v xvfb-run").status != 0) {
@@ -129,12 +141,13 @@ TEST(GlScreenshotTest, FrameShowsSkyAboveGroundAndGuiOnTop) {
         (std::filesystem::temp_directory_path() / ("tarnwick-gl-screenshot-" + std::to_string(getpid()) + ".png")).string();
     std::filesystem::remove(file);
     // Mesa's own allocations would show as leaks in a sanitizer build; only ours matter here.
-    const std::string command = std::string("env ") + CHILD_VARIABLE + "='" + file +
-                                "' ASAN_OPTIONS=detect_leaks=0 LIBGL_ALWAYS_SOFTWARE=1 LP_NUM_THREADS=2 "
-                                "xvfb-run -a -s '-screen 0 640x480x24' /proc/" +
-                                std::to_string(getpid()) +
-                                "/exe --gtest_filter=GlScreenshotTest.FrameShowsSkyAboveGroundAndGuiOnTop";
-    const CommandRun child = runCaptured(command);
+    auto command = [](const std::string& child, const std::string& extra) {
+        return std::string("env ") + CHILD_VARIABLE + "='" + child + "' " + extra +
+               " ASAN_OPTIONS=detect_leaks=0 LIBGL_ALWAYS_SOFTWARE=1 LP_NUM_THREADS=2 "
+               "xvfb-run -a -s '-screen 0 640x480x24' /proc/" +
+               std::to_string(getpid()) + "/exe --gtest_filter=GlScreenshotTest.FrameShowsSkyAboveGroundAndGuiOnTop";
+    };
+    const CommandRun child = runCaptured(command(file, ""));
     if (child.status != 0 && child.output.find("Xvfb failed to start") != std::string::npos) {
         GTEST_SKIP() << "No display server can be started (Xvfb failed to start):\n" << child.output;
     }
@@ -162,6 +175,10 @@ TEST(GlScreenshotTest, FrameShowsSkyAboveGroundAndGuiOnTop) {
         }
     }
     EXPECT_GT(bright, 20) << "no text drawn in " << file;
+    // A driver below OpenGL 3.3 gives a clear error, not a crash.
+    const CommandRun old = runCaptured(command("no-context", "MESA_GL_VERSION_OVERRIDE=3.0"));
+    EXPECT_EQ(old.status, 0) << old.output;
+
     // A failed check leaves the picture behind to be looked at.
     if (!HasFailure()) std::filesystem::remove(file);
 }
