@@ -189,12 +189,38 @@ void frames(benchmark::State& state, Scene scene) {
     }
 }
 
+// A window, its GL context, the renderer's shaders and one drawn frame, from nothing.
+void BM_StartUpToFirstFrame(benchmark::State& state) {
+    for (auto _ : state) {
+        GlWindowDef def;
+        def.width = WIDTH;
+        def.height = HEIGHT;
+        def.vsync = false;
+        GlWindowResult opened = GlWindow::open(def);
+        if (!opened) {
+            state.SkipWithError(opened.error.c_str());
+            return;
+        }
+        Engine engine;
+        std::string error;
+        auto renderer = GlRenderer::create(engine, *opened.window, error);
+        if (!renderer) {
+            state.SkipWithError(error.c_str());
+            return;
+        }
+        engine.setRenderBackend(renderer.get());
+        addCamera(engine, ClearFlags::Skybox);
+        engine.runFrame(1.0 / 60.0);
+    }
+}
+
 void BM_ClearOnlyFrame(benchmark::State& state) { frames(state, Scene::ClearOnly); }
 void BM_LitCubes300(benchmark::State& state) { frames(state, Scene::Cubes); }
 void BM_LitCubes300WithSkyGroundEffectsAndGui(benchmark::State& state) {
     frames(state, Scene::CubesWithSkyGroundEffectsAndGui);
 }
 
+BENCHMARK(BM_StartUpToFirstFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 BENCHMARK(BM_ClearOnlyFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_LitCubes300)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_LitCubes300WithSkyGroundEffectsAndGui)->Unit(benchmark::kMillisecond)->UseRealTime();
