@@ -7,7 +7,10 @@
 #include "engine/render/NullRenderer.h"
 #include "engine/render/RenderAssets.h"
 #include "engine/render/Screen.h"
+#include "game/GameComponents.h"
 #include "menu/gui/GuiComponents.h"
+#include "services/analytics/FlurryAnalyticsDesktop.h"
+#include "services/utility/Utility.h"
 
 #include <chrono>
 #include <cstdio>
@@ -20,7 +23,7 @@ namespace app {
 
 int Program::main(int argc, char** argv) {
     std::vector<std::string> args(argv, argv + argc);
-    ParseResult parsed = parseProgramOptions(args, TARNWICK_DEFAULT_DATA_DIR, TARNWICK_VERSION);
+    ParseResult parsed = parseProgramOptions(args, TARNWICK_DEFAULT_DATA_DIR, TARNWICK_DEFAULT_CONTENT_DIR, TARNWICK_VERSION);
     if (parsed.action == ParseResult::Action::Exit) {
         std::fputs(parsed.output.c_str(), parsed.exitCode == 0 ? stdout : stderr);
         return parsed.exitCode;
@@ -44,6 +47,12 @@ int Program::run() {
     }
     if (!options_.seedGiven) {
         options_.seed = std::random_device{}();
+    }
+    Zanvo::Plugins::Utility::SetBundleVersion(TARNWICK_VERSION);
+    if (!options_.analyticsLogFile.empty() &&
+        !Zanvo::Common::FlurryAnalytics::FlurryAnalyticsDesktop::setEventLogFile(options_.analyticsLogFile)) {
+        engine::Log::error("Cannot open the analytics log file " + options_.analyticsLogFile);
+        return 1;
     }
     std::string settingsPath =
         options_.settingsFile.empty() ? engine::SettingsStore::defaultPath() : options_.settingsFile;
@@ -69,10 +78,21 @@ int Program::runHeadless() {
     engine::EngineDef def;
     def.dataFolder = options_.dataDir;
     def.seed = options_.seed;
+    if (!options_.contentDir.empty()) {
+        std::error_code ec;
+        if (std::filesystem::is_directory(options_.contentDir, ec)) {
+            def.contentFolders.push_back(options_.contentDir);
+        } else {
+            engine::Log::warning("The content folder " + options_.contentDir +
+                                 " is missing: textures, meshes and sounds show as placeholders");
+        }
+    }
     engine::Engine engine(def);
     engine::NullRenderer renderer(engine);
     engine.setRenderBackend(&renderer);
+    // Higher layers first: the game registers stand-ins only for names no one has taken.
     gui::registerGuiComponents(engine.registry());
+    game::registerGameComponents(engine.registry());
 
     std::string scene = options_.scene.empty() ? START_SCENE : options_.scene;
     if (!engine.loadScene(scene)) {

@@ -17,7 +17,7 @@ public:
     int run();
 
     // The scene a run starts at when no --scene or --level is given.
-    static constexpr const char* START_SCENE = "start";
+    static constexpr const char* START_SCENE = "startup";
     // Headless runs without --frame-time step by this many seconds per frame.
     static constexpr double DEFAULT_HEADLESS_FRAME_TIME = 1.0 / 60.0;
 

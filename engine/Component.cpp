@@ -79,6 +79,7 @@ void Component::lateUpdate() { unusedHooks_ |= HOOK_LATE_UPDATE; }
 void Component::onTriggerEnter(const TriggerEvent&) {}
 void Component::onTriggerExit(const TriggerEvent&) {}
 void Component::onCollisionEnter(const Collision&) {}
+void Component::onSceneLoaded() {}
 void Component::onApplicationPause(bool) {}
 void Component::onApplicationFocus(bool) {}
 void Component::onApplicationQuit() {}

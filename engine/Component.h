@@ -89,6 +89,9 @@ protected:
     virtual void onTriggerEnter(const TriggerEvent& event);
     virtual void onTriggerExit(const TriggerEvent& event);
     virtual void onCollisionEnter(const Collision& collision);
+    // After a scene load has made all its objects and run their creation hooks, before the first
+    // frame; every active, enabled component hears it, persistent ones too.
+    virtual void onSceneLoaded();
     virtual void onApplicationPause(bool paused);
     virtual void onApplicationFocus(bool focused);
     virtual void onApplicationQuit();
@@ -116,8 +119,10 @@ private:
     bool destroyed_ = false;
     // onEnable ran and onDisable has not yet.
     bool live_ = false;
-    // Position in the engine's component list.
+    // Position in the engine's component list and in its lists of frame, physics-step and
+    // late-frame hooks.
     std::size_t slot_ = 0;
+    std::size_t hookSlot_[3] = {0, 0, 0};
 };
 
 template <class T>

@@ -33,18 +33,18 @@ ComponentRegistry& ComponentRegistry::global() {
 }
 
 ComponentType* ComponentRegistry::insert(std::string name, std::type_index type,
-                                         std::function<std::unique_ptr<Component>()> factory) {
+                                         std::function<std::unique_ptr<Component>()> factory, bool& fresh) {
+    fresh = false;
     auto it = byName_.find(name);
     if (it != byName_.end()) {
-        if (it->second->type() != type) {
-            Log::error("Component type name '" + name + "' is taken by another type; the second registration is ignored");
-            static ComponentType ignored("", typeid(void), nullptr);
-            ignored = ComponentType("", typeid(void), nullptr);
-            return &ignored;
-        }
-        *it->second = ComponentType(name, type, std::move(factory));
-        return it->second.get();
+        if (it->second->type() == type) return it->second.get();
+        Log::error("Component type name '" + name + "' is taken by another type; the second registration is ignored");
+        // The refused type's fields go to a throwaway entry.
+        rejected_.push_back(std::make_unique<ComponentType>(name, type, std::move(factory)));
+        fresh = true;
+        return rejected_.back().get();
     }
+    fresh = true;
     auto owned = std::make_unique<ComponentType>(name, type, std::move(factory));
     ComponentType* raw = owned.get();
     byName_.emplace(std::move(name), std::move(owned));

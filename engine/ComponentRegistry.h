@@ -112,23 +112,36 @@ private:
     ComponentType& type_;
 };
 
+template <class F> struct RegisterFieldsOwner;
+template <class B> struct RegisterFieldsOwner<void (*)(FieldList<B>&)> {
+    using type = B;
+};
+
 // Component types by name. Scene files name types and fields; code that must not include a
 // type's header creates it by name (SceneObject::addComponent("MusicController")).
 //
 // Register each type once before scenes load, typically from one function per library:
 //     void registerLevelComponents(engine::ComponentRegistry& r) { r.add<Mover>("Mover"); ... }
-// add<T> calls T::registerFields(FieldList<T>&) when T has one.
+// add<T> calls T::registerFields(FieldList<T>&) when T has one (or its base's, when only a
+// base has one).
 class ComponentRegistry {
 public:
     // The registry the engine uses.
     static ComponentRegistry& global();
 
+    // Registers T under name (once; later calls return the same type).
     template <class T> ComponentType& add(std::string name) {
         static_assert(std::is_base_of_v<Component, T>);
         static_assert(std::is_default_constructible_v<T>, "registered components are made without arguments");
-        ComponentType* type = insert(std::move(name), typeid(T), [] { return std::unique_ptr<Component>(new T()); });
-        if constexpr (requires(FieldList<T>& f) { T::registerFields(f); }) {
-            FieldList<T> fields(*type);
+        bool fresh = false;
+        ComponentType* type =
+            insert(std::move(name), typeid(T), [] { return std::unique_ptr<Component>(new T()); }, fresh);
+        if (!fresh) return *type;
+        // A type without registerFields of its own takes its base's.
+        if constexpr (requires { &T::registerFields; }) {
+            using Owner = typename RegisterFieldsOwner<decltype(&T::registerFields)>::type;
+            static_assert(std::is_base_of_v<Owner, T>);
+            FieldList<Owner> fields(*type);
             T::registerFields(fields);
         }
         return *type;
@@ -141,12 +154,14 @@ public:
     std::vector<std::string> typeNames() const;
 
 private:
-    // Registering a name again with the same type starts its field list afresh; another type
-    // under a taken name is refused (error in the log) and the first one stays.
-    ComponentType* insert(std::string name, std::type_index type, std::function<std::unique_ptr<Component>()> factory);
+    // Registering a name again with the same type changes nothing (loaded files keep pointing at
+    // its fields); another type under a taken name is refused (error in the log).
+    ComponentType* insert(std::string name, std::type_index type, std::function<std::unique_ptr<Component>()> factory,
+                          bool& fresh);
 
     std::map<std::string, std::unique_ptr<ComponentType>, std::less<>> byName_;
     std::map<std::type_index, ComponentType*> byType_;
+    std::vector<std::unique_ptr<ComponentType>> rejected_;
 };
 
 // Registers T when this object is constructed; handy in tests and in the program's own files.

@@ -55,9 +55,8 @@ private:
 
 namespace {
 
-bool onlyKeys(const JsonNode& node, std::initializer_list<const char*> allowed, const char* where, CheckContext& ctx,
-              const DataFile& file, DataError& error) {
-    (void)ctx;
+bool onlyKeys(const JsonNode& node, std::initializer_list<const char*> allowed, const char* where, const DataFile& file,
+              DataError& error) {
     for (const auto& m : node.members) {
         bool known = false;
         for (const char* a : allowed) known = known || m.key == a;
@@ -97,16 +96,16 @@ std::shared_ptr<const DataFile> DataLoader::readFile(const std::string& path, Da
     return DataFile::parse(path, std::move(text), error);
 }
 
-bool DataLoader::checkObject(const DataFile& file, const JsonNode& node, ObjectSpec& spec, std::set<std::string>& ids,
-                             DataError& error, bool isTemplateRoot) {
+bool DataLoader::checkObject(const DataFile& file, const JsonNode& node, ObjectDef& def, std::set<std::string>& ids,
+                             DataError& error) {
     CheckContext ctx(*this, file, error);
     if (!node.isObject()) return ctx.fail(node, "an object entry must be a JSON object, got " + std::string(node.typeDescription()));
-    spec.node = &node;
+    def.node = &node;
     if (!onlyKeys(node, {"name", "id", "tag", "layer", "active", "position", "rotation", "scale", "components",
                          "children", "template"},
-                  "an object entry", ctx, file, error))
+                  "an object entry", file, error))
         return false;
-    if (!addId(file, node, spec.id, ids, error)) return false;
+    if (!addId(file, node, def.id, ids, error)) return false;
 
     if (const JsonNode* t = node.find("template")) {
         if (!t->isString()) return ctx.fail(*t, "wrong kind of value for 'template': expected a template name, got " +
@@ -116,9 +115,9 @@ bool DataLoader::checkObject(const DataFile& file, const JsonNode& node, ObjectS
         if (inProgress_.count(t->string)) return ctx.fail(*t, "template '" + t->string + "' contains itself");
         DataError inner;
         bool missing = false;
-        spec.instanceOf = loadTemplate(t->string, inner, missing);
-        spec.templateName = t->string;
-        if (!spec.instanceOf) {
+        def.instanceOf = loadTemplate(t->string, inner, missing);
+        def.templateName = t->string;
+        if (!def.instanceOf) {
             if (missing) return ctx.fail(*t, "template '" + t->string + "' not found (templates/" + t->string + ".json)");
             error = inner;
             return false;
@@ -134,19 +133,19 @@ bool DataLoader::checkObject(const DataFile& file, const JsonNode& node, ObjectS
         out = value;
         return true;
     };
-    if (!text("name", spec.name) || !text("tag", spec.tag)) return false;
+    if (!text("name", def.name) || !text("tag", def.tag)) return false;
     if (const JsonNode* n = node.find("layer")) {
         ctx.prefix = "'layer': ";
         int layer = 0;
         if (!FieldCodec<int>::read(*n, layer, ctx)) return false;
         if (layer < 0 || layer > 31) return ctx.fail(*n, "a layer is 0..31, got " + std::to_string(layer));
-        spec.layer = layer;
+        def.layer = layer;
     }
     if (const JsonNode* n = node.find("active")) {
         ctx.prefix = "'active': ";
         bool active = true;
         if (!FieldCodec<bool>::read(*n, active, ctx)) return false;
-        spec.active = active;
+        def.active = active;
     }
     auto vec = [&](const char* key, std::optional<glm::vec3>& out) {
         const JsonNode* n = node.find(key);
@@ -157,12 +156,12 @@ bool DataLoader::checkObject(const DataFile& file, const JsonNode& node, ObjectS
         out = v;
         return true;
     };
-    if (!vec("position", spec.position) || !vec("scale", spec.scale)) return false;
+    if (!vec("position", def.position) || !vec("scale", def.scale)) return false;
     if (const JsonNode* n = node.find("rotation")) {
         ctx.prefix = "'rotation': ";
         glm::quat q{};
         if (!FieldCodec<glm::quat>::read(*n, q, ctx)) return false;
-        spec.rotation = q;
+        def.rotation = q;
     }
     ctx.prefix.clear();
 
@@ -171,8 +170,8 @@ bool DataLoader::checkObject(const DataFile& file, const JsonNode& node, ObjectS
         for (const JsonNode& entry : list->items) {
             if (!entry.isObject())
                 return ctx.fail(entry, "a component entry must be a JSON object, got " + std::string(entry.typeDescription()));
-            if (!onlyKeys(entry, {"type", "id", "enabled", "fields"}, "a component entry", ctx, file, error)) return false;
-            ComponentSpec c;
+            if (!onlyKeys(entry, {"type", "id", "enabled", "fields"}, "a component entry", file, error)) return false;
+            ComponentDef c;
             c.node = &entry;
             const JsonNode* type = entry.find("type");
             if (!type) return ctx.fail(entry, "a component entry needs a \"type\"");
@@ -204,19 +203,18 @@ bool DataLoader::checkObject(const DataFile& file, const JsonNode& node, ObjectS
                 }
                 ctx.prefix.clear();
             }
-            spec.components.push_back(std::move(c));
+            def.components.push_back(std::move(c));
         }
     }
 
     if (const JsonNode* list = node.find("children")) {
         if (!list->isArray()) return ctx.fail(*list, "'children' must be an array, got " + std::string(list->typeDescription()));
         for (const JsonNode& child : list->items) {
-            ObjectSpec c;
-            if (!checkObject(file, child, c, ids, error, false)) return false;
-            spec.children.push_back(std::move(c));
+            ObjectDef c;
+            if (!checkObject(file, child, c, ids, error)) return false;
+            def.children.push_back(std::move(c));
         }
     }
-    (void)isTemplateRoot;
     return true;
 }
 
@@ -226,7 +224,7 @@ std::shared_ptr<const SceneData> DataLoader::parseScene(std::string path, std::s
     const JsonNode& root = file->root();
     CheckContext ctx(*this, *file, error);
     if (!root.isObject()) return ctx.fail(root, "a scene file must be a JSON object"), nullptr;
-    if (!onlyKeys(root, {"objects"}, "a scene file", ctx, *file, error)) return nullptr;
+    if (!onlyKeys(root, {"objects"}, "a scene file", *file, error)) return nullptr;
     const JsonNode* objects = root.find("objects");
     if (!objects) return ctx.fail(root, "a scene file needs \"objects\""), nullptr;
     if (!objects->isArray()) return ctx.fail(*objects, "'objects' must be an array"), nullptr;
@@ -234,9 +232,9 @@ std::shared_ptr<const SceneData> DataLoader::parseScene(std::string path, std::s
     scene->file = file;
     std::set<std::string> ids;
     for (const JsonNode& o : objects->items) {
-        ObjectSpec spec;
-        if (!checkObject(*file, o, spec, ids, error, false)) return nullptr;
-        scene->objects.push_back(std::move(spec));
+        ObjectDef def;
+        if (!checkObject(*file, o, def, ids, error)) return nullptr;
+        scene->objects.push_back(std::move(def));
     }
     return scene;
 }
@@ -248,13 +246,11 @@ std::shared_ptr<const SceneData> DataLoader::loadScene(std::string_view name, Da
         error = DataError{path, 0, 0, reason};
         return nullptr;
     }
-    bool missing = false;
     std::string text;
     if (!folder_.read(path, text, reason)) {
         error = DataError{path, 0, 0, reason == "no such file" ? "scene '" + std::string(name) + "' not found" : reason};
         return nullptr;
     }
-    (void)missing;
     auto scene = parseScene(path, std::move(text), error);
     if (scene) std::const_pointer_cast<SceneData>(scene)->name = std::string(name);
     return scene;
@@ -277,7 +273,7 @@ std::shared_ptr<const ObjectTemplate> DataLoader::loadTemplate(std::string_view 
     const JsonNode& root = file->root();
     CheckContext ctx(*this, *file, error);
     if (!root.isObject()) return ctx.fail(root, "a template file must be a JSON object"), nullptr;
-    if (!onlyKeys(root, {"object"}, "a template file", ctx, *file, error)) return nullptr;
+    if (!onlyKeys(root, {"object"}, "a template file", *file, error)) return nullptr;
     const JsonNode* object = root.find("object");
     if (!object) return ctx.fail(root, "a template file needs \"object\""), nullptr;
 
@@ -290,7 +286,7 @@ std::shared_ptr<const ObjectTemplate> DataLoader::loadTemplate(std::string_view 
     templates_[key] = t;
     inProgress_.insert(key);
     std::set<std::string> ids;
-    bool ok = checkObject(*file, *object, t->root, ids, error, true);
+    bool ok = checkObject(*file, *object, t->root, ids, error);
     inProgress_.erase(key);
     if (!ok) {
         templates_.erase(key);

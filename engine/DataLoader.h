@@ -35,8 +35,8 @@ private:
     friend class CheckContext;
 
     std::shared_ptr<const DataFile> readFile(const std::string& path, DataError& error, bool& missing);
-    bool checkObject(const DataFile& file, const JsonNode& node, ObjectSpec& spec, std::set<std::string>& ids,
-                     DataError& error, bool isTemplateRoot);
+    bool checkObject(const DataFile& file, const JsonNode& node, ObjectDef& def, std::set<std::string>& ids,
+                     DataError& error);
 
     const DataFolder& folder_;
     const ComponentRegistry& registry_;

@@ -14,7 +14,11 @@
 namespace engine {
 
 namespace {
-Engine* currentEngine = nullptr;
+// Live engines, newest last.
+std::vector<Engine*>& liveEngines() {
+    static std::vector<Engine*> engines;
+    return engines;
+}
 constexpr double STEP_EPSILON = 1e-9;
 }  // namespace
 
@@ -24,25 +28,26 @@ Engine::Engine(EngineDef def)
       registry_(def.registry ? def.registry : &ComponentRegistry::global()),
       routines_(time_),
       loader_(std::make_unique<DataLoader>(dataFolder_, *registry_)) {
-    previous_ = currentEngine;
-    currentEngine = this;
+    for (const auto& folder : def.contentFolders) dataFolder_.addOverlay(folder);
+    liveEngines().push_back(this);
 }
 
 Engine::~Engine() {
     clear();
-    if (currentEngine == this) currentEngine = previous_;
+    auto& engines = liveEngines();
+    engines.erase(std::remove(engines.begin(), engines.end(), this), engines.end());
 }
 
 Engine& Engine::current() {
-    if (!currentEngine) {
+    if (liveEngines().empty()) {
         Log::error("No engine exists yet; making one without a data folder");
         static Engine fallback;
         return fallback;
     }
-    return *currentEngine;
+    return *liveEngines().back();
 }
 
-Engine* Engine::currentOrNull() { return currentEngine; }
+Engine* Engine::currentOrNull() { return liveEngines().empty() ? nullptr : liveEngines().back(); }
 
 void Engine::runFrame(double seconds) {
     time_.beginFrame(seconds);
@@ -51,22 +56,39 @@ void Engine::runFrame(double seconds) {
     runStarts();
     runFixedSteps();
 
-    for (std::size_t i = 0, n = components_.size(); i < n; ++i) {
-        Component* c = components_[i];
-        if (c && c->started_ && c->live_ && !c->destroyed_ && !(c->unusedHooks_ & Component::HOOK_UPDATE)) c->update();
-    }
+    runHook(0);
     routines_.resumeTimed();
-
-    for (std::size_t i = 0, n = components_.size(); i < n; ++i) {
-        Component* c = components_[i];
-        if (c && c->started_ && c->live_ && !c->destroyed_ && !(c->unusedHooks_ & Component::HOOK_LATE_UPDATE))
-            c->lateUpdate();
-    }
+    runHook(2);
     if (render_) render_->render(*this);
     if (audio_) audio_->update(*this);
     routines_.resumeEndOfFrame();
 
     removeDestroyed();
+}
+
+void Engine::runHook(int list) {
+    static constexpr std::uint8_t BITS[3] = {Component::HOOK_UPDATE, Component::HOOK_FIXED_UPDATE,
+                                             Component::HOOK_LATE_UPDATE};
+    const std::uint8_t bit = BITS[list];
+    std::vector<Component*>& hooks = hookLists_[list];
+    // Components added meanwhile wait for their first frame, so the count is taken now.
+    for (std::size_t i = 0, n = hooks.size(); i < n; ++i) {
+        Component* c = hooks[i];
+        if (!c || !c->started_ || !c->live_ || c->destroyed_) continue;
+        switch (list) {
+        case 0: c->update(); break;
+        case 1: c->fixedUpdate(); break;
+        default: c->lateUpdate(); break;
+        }
+        if (c->unusedHooks_ & bit) {
+            hooks[i] = nullptr;
+            needsCompaction_ = true;
+        }
+    }
+}
+
+void Engine::runFrames(int count, double seconds) {
+    for (int i = 0; i < count; ++i) runFrame(seconds);
 }
 
 void Engine::runStarts() {
@@ -95,11 +117,7 @@ void Engine::runFixedSteps() {
     while (time_.fixedTime_ + step <= time_.time_ + STEP_EPSILON) {
         time_.fixedTime_ += step;
         time_.inFixedStep_ = true;
-        for (std::size_t i = 0, n = components_.size(); i < n; ++i) {
-            Component* c = components_[i];
-            if (c && c->started_ && c->live_ && !c->destroyed_ && !(c->unusedHooks_ & Component::HOOK_FIXED_UPDATE))
-                c->fixedUpdate();
-        }
+        runHook(1);
         if (physics_) physics_->step(static_cast<float>(step));
         time_.inFixedStep_ = false;
     }
@@ -117,6 +135,10 @@ SceneObject& Engine::createObject(std::string name, Transform* parent) {
 void Engine::registerComponent(Component& component) {
     component.slot_ = components_.size();
     components_.push_back(&component);
+    for (int h = 0; h < 3; ++h) {
+        component.hookSlot_[h] = hookLists_[h].size();
+        hookLists_[h].push_back(&component);
+    }
 }
 
 void Engine::activate(Component& c) {
@@ -244,6 +266,10 @@ void Engine::destroyComponentNow(Component& c) {
         c.startQueued_ = false;
     }
     components_[c.slot_] = nullptr;
+    for (int h = 0; h < 3; ++h) {
+        std::size_t slot = c.hookSlot_[h];
+        if (slot < hookLists_[h].size() && hookLists_[h][slot] == &c) hookLists_[h][slot] = nullptr;
+    }
     needsCompaction_ = true;
 }
 
@@ -314,6 +340,18 @@ void Engine::compact() {
         ++w;
     }
     components_.resize(w);
+    for (int h = 0; h < 3; ++h) {
+        auto& hooks = hookLists_[h];
+        w = 0;
+        for (std::size_t r = 0; r < hooks.size(); ++r) {
+            Component* c = hooks[r];
+            if (!c) continue;
+            hooks[w] = c;
+            c->hookSlot_[h] = w;
+            ++w;
+        }
+        hooks.resize(w);
+    }
 }
 
 TemplateRef Engine::loadTemplate(std::string_view name) {
@@ -375,6 +413,10 @@ void Engine::finishSceneLoad() {
     SceneBuilder builder(*this, *loader_);
     builder.buildAll(scene->objects, *scene->file);
     builder.finish();
+    std::vector<Component*> snapshot = components_;
+    for (Component* c : snapshot) {
+        if (c && c->live_ && !c->destroyed_) c->onSceneLoaded();
+    }
 }
 
 std::size_t Engine::unloadUnusedAssets() { return resources_.unloadUnused() + loader_->unloadUnused(); }

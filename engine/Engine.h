@@ -37,13 +37,16 @@ struct EngineDef {
     std::uint64_t seed = 0;
     // Null: the process-wide registry.
     ComponentRegistry* registry = nullptr;
+    // Folders of content made at build time, laid out like the data folder and searched after it.
+    std::vector<std::filesystem::path> contentFolders = {};
 };
 
 // The scene engine: owns the scene objects, runs the frame and loads scenes and templates.
 //
 // runFrame(seconds) runs one frame in this order:
 //   1. input poll;
-//   2. a pending scene load finishes (old non-persistent objects destroyed, new ones created);
+//   2. a pending scene load finishes (old non-persistent objects destroyed, new ones created,
+//      then onSceneLoaded() for every active component);
 //   3. start() of components that have not had it;
 //   4. physics steps: game time advances by frame time × time scale and as many fixed steps as
 //      fit run now (none at time scale 0); each step runs fixedUpdate() then the backend step;
@@ -51,7 +54,7 @@ struct EngineDef {
 //   6. lateUpdate(), rendering, audio, then end-of-frame routines;
 //   7. objects and components destroyed during the frame are removed.
 //
-// The most recently made engine is current(): the game's static look-ups use it.
+// The most recently made engine still alive is current(): the game's static look-ups use it.
 class Engine {
 public:
     explicit Engine(EngineDef def = {});
@@ -63,6 +66,8 @@ public:
     static Engine* currentOrNull();
 
     void runFrame(double seconds);
+    // Runs count frames of the same length (headless runs, tests).
+    void runFrames(int count, double seconds);
 
     Time& time() { return time_; }
     const Time& time() const { return time_; }
@@ -139,6 +144,7 @@ private:
     void deactivate(Component& component);
     void propagateActive(SceneObject& object, bool parentActive);
     void deliverTrigger(SceneObject& to, const TriggerEvent& event, bool enter);
+    void runHook(int list);
     void runStarts();
     void runFixedSteps();
     void removeDestroyed();
@@ -165,6 +171,9 @@ private:
     std::vector<std::unique_ptr<SceneObject>> objects_;
     // Every component in creation order; null entries are dropped when the frame ends.
     std::vector<Component*> components_;
+    // Components whose update, fixedUpdate and lateUpdate may be overridden; one found to use
+    // the base version leaves that list.
+    std::vector<Component*> hookLists_[3];
     std::vector<Component*> startQueue_;
     std::vector<SceneObject*> destroyQueue_;
     std::vector<Component*> componentDestroyQueue_;
@@ -175,7 +184,6 @@ private:
     std::string pendingSceneName_;
     std::string sceneName_;
     bool quitRequested_ = false;
-    Engine* previous_ = nullptr;
 };
 
 template <class T> T* Engine::findObjectOfType() const {

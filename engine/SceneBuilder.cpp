@@ -16,55 +16,55 @@ SceneBuilder::~SceneBuilder() {
     if (!finished_) finish();
 }
 
-SceneObject* SceneBuilder::build(const ObjectSpec& spec, const DataFile& file, Transform* parent) {
+SceneObject* SceneBuilder::build(const ObjectDef& def, const DataFile& file, Transform* parent) {
     scopes_.push_back(std::make_unique<Scope>());
     scopes_.back()->file = &file;
-    return buildIn(spec, parent, *scopes_.back());
+    return buildIn(def, parent, *scopes_.back());
 }
 
-std::vector<SceneObject*> SceneBuilder::buildAll(const std::vector<ObjectSpec>& specs, const DataFile& file) {
+std::vector<SceneObject*> SceneBuilder::buildAll(const std::vector<ObjectDef>& defs, const DataFile& file) {
     scopes_.push_back(std::make_unique<Scope>());
     Scope& scope = *scopes_.back();
     scope.file = &file;
     std::vector<SceneObject*> roots;
-    roots.reserve(specs.size());
-    for (const ObjectSpec& s : specs) roots.push_back(buildIn(s, nullptr, scope));
+    roots.reserve(defs.size());
+    for (const ObjectDef& s : defs) roots.push_back(buildIn(s, nullptr, scope));
     return roots;
 }
 
-SceneObject* SceneBuilder::buildIn(const ObjectSpec& spec, Transform* parent, Scope& scope) {
+SceneObject* SceneBuilder::buildIn(const ObjectDef& def, Transform* parent, Scope& scope) {
     SceneObject* object;
-    if (spec.instanceOf) {
-        const ObjectTemplate& t = *spec.instanceOf;
+    if (def.instanceOf) {
+        const ObjectTemplate& t = *def.instanceOf;
         scopes_.push_back(std::make_unique<Scope>());
         Scope& inner = *scopes_.back();
         inner.file = t.file.get();
         object = buildIn(t.root, parent, inner);
     } else {
-        object = &engine_.createObject(spec.name.value_or("Object"), parent);
+        object = &engine_.createObject(def.name.value_or("Object"), parent);
         created_.push_back(object);
     }
-    if (spec.name) object->setName(*spec.name);
-    if (spec.tag) object->setTag(*spec.tag);
-    if (spec.layer) object->setLayer(*spec.layer);
-    if (spec.active) object->setActive(*spec.active);
+    if (def.name) object->setName(*def.name);
+    if (def.tag) object->setTag(*def.tag);
+    if (def.layer) object->setLayer(*def.layer);
+    if (def.active) object->setActive(*def.active);
     Transform& tr = object->transform();
-    if (spec.position) tr.setLocalPosition(*spec.position);
-    if (spec.rotation) tr.setLocalRotation(*spec.rotation);
-    if (spec.scale) tr.setLocalScale(*spec.scale);
-    if (!spec.id.empty()) scope.ids[spec.id] = Target{object, nullptr};
-    addComponents(*object, spec.components, scope, spec.instanceOf != nullptr);
-    for (const ObjectSpec& child : spec.children) buildIn(child, &tr, scope);
+    if (def.position) tr.setLocalPosition(*def.position);
+    if (def.rotation) tr.setLocalRotation(*def.rotation);
+    if (def.scale) tr.setLocalScale(*def.scale);
+    if (!def.id.empty()) scope.ids[def.id] = Target{object, nullptr};
+    addComponents(*object, def.components, scope, def.instanceOf != nullptr);
+    for (const ObjectDef& child : def.children) buildIn(child, &tr, scope);
     return object;
 }
 
-void SceneBuilder::addComponents(SceneObject& object, const std::vector<ComponentSpec>& specs, Scope& scope,
+void SceneBuilder::addComponents(SceneObject& object, const std::vector<ComponentDef>& defs, Scope& scope,
                                  bool overrideExisting) {
     // On a template instance, an entry of a type the template already has sets that
     // component's fields instead of adding another.
     std::vector<Component*> existing;
     if (overrideExisting) existing = object.components();
-    for (const ComponentSpec& c : specs) {
+    for (const ComponentDef& c : defs) {
         Component* component = nullptr;
         for (Component*& e : existing) {
             if (e && e->typeName() == c.type->name()) {

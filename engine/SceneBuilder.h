@@ -25,8 +25,8 @@ public:
     ~SceneBuilder() override;
 
     // The objects of one file's entries (a scene's list or a template's root).
-    SceneObject* build(const ObjectSpec& spec, const DataFile& file, Transform* parent);
-    std::vector<SceneObject*> buildAll(const std::vector<ObjectSpec>& specs, const DataFile& file);
+    SceneObject* build(const ObjectDef& def, const DataFile& file, Transform* parent);
+    std::vector<SceneObject*> buildAll(const std::vector<ObjectDef>& defs, const DataFile& file);
     // Binds the fields and runs the creation hooks. Call once, after the builds.
     void finish();
 
@@ -51,8 +51,8 @@ private:
         const std::string* typeName;
     };
 
-    SceneObject* buildIn(const ObjectSpec& spec, Transform* parent, Scope& scope);
-    void addComponents(SceneObject& object, const std::vector<ComponentSpec>& specs, Scope& scope, bool overrideExisting);
+    SceneObject* buildIn(const ObjectDef& def, Transform* parent, Scope& scope);
+    void addComponents(SceneObject& object, const std::vector<ComponentDef>& defs, Scope& scope, bool overrideExisting);
     std::string place(const JsonNode& at) const;
 
     Engine& engine_;

@@ -19,7 +19,7 @@ class ObjectTemplate;
 struct FieldInfo;
 
 // A checked component entry of a data file; field values stay JSON until an object is made.
-struct ComponentSpec {
+struct ComponentDef {
     const ComponentType* type = nullptr;
     std::string id;
     std::optional<bool> enabled;
@@ -28,7 +28,7 @@ struct ComponentSpec {
 };
 
 // A checked object entry: a plain object, or an instance of a template with overrides.
-struct ObjectSpec {
+struct ObjectDef {
     const JsonNode* node = nullptr;
     std::string id;
     std::optional<std::string> name;
@@ -38,8 +38,8 @@ struct ObjectSpec {
     std::optional<glm::vec3> position;
     std::optional<glm::quat> rotation;
     std::optional<glm::vec3> scale;
-    std::vector<ComponentSpec> components;
-    std::vector<ObjectSpec> children;
+    std::vector<ComponentDef> components;
+    std::vector<ObjectDef> children;
     std::shared_ptr<const ObjectTemplate> instanceOf;
     std::string templateName;
 };
@@ -49,7 +49,7 @@ class ObjectTemplate {
 public:
     std::string name;
     std::shared_ptr<const DataFile> file;
-    ObjectSpec root;
+    ObjectDef root;
 };
 
 // A scene file, read and checked.
@@ -57,7 +57,7 @@ class SceneData {
 public:
     std::string name;
     std::shared_ptr<const DataFile> file;
-    std::vector<ObjectSpec> objects;
+    std::vector<ObjectDef> objects;
 };
 
 }  // namespace engine

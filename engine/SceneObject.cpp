@@ -100,6 +100,19 @@ bool SceneObject::broadcastMessage(std::string_view name, const std::string& arg
 
 void SceneObject::destroy() { engine_->destroy(*this); }
 
+SceneObject* SceneObject::find(std::string_view name) { return Engine::current().find(name); }
+SceneObject* SceneObject::findWithTag(std::string_view tag) { return Engine::current().findWithTag(tag); }
+std::vector<SceneObject*> SceneObject::findAllWithTag(std::string_view tag) {
+    return Engine::current().findAllWithTag(tag);
+}
+SceneObject* SceneObject::instantiate(const TemplateRef& objectTemplate, Transform* parent) {
+    return Engine::current().instantiate(objectTemplate, parent);
+}
+SceneObject* SceneObject::instantiate(const TemplateRef& objectTemplate, const glm::vec3& position,
+                                      const glm::quat& rotation, Transform* parent) {
+    return Engine::current().instantiate(objectTemplate, position, rotation, parent);
+}
+
 void SceneObject::markPersistent() { transform_.root().sceneObject().persistent_ = true; }
 
 }  // namespace engine

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/Component.h"
+#include "engine/TemplateRef.h"
 #include "engine/Transform.h"
 
 #include <cstdint>
@@ -74,6 +75,15 @@ public:
     bool isDestroyed() const { return destroyed_; }
     // For Ref<SceneObject>: ends when destruction is asked for.
     const LifeToken& lifeToken() const { return life_; }
+
+    // Look-ups and templates in the current engine (Engine::current()), for game code that has
+    // no object at hand.
+    static SceneObject* find(std::string_view name);
+    static SceneObject* findWithTag(std::string_view tag);
+    static std::vector<SceneObject*> findAllWithTag(std::string_view tag);
+    static SceneObject* instantiate(const TemplateRef& objectTemplate, Transform* parent = nullptr);
+    static SceneObject* instantiate(const TemplateRef& objectTemplate, const glm::vec3& position,
+                                    const glm::quat& rotation, Transform* parent = nullptr);
 
     // Keeps the object (its root, for a child) through scene loads.
     void markPersistent();

@@ -137,6 +137,9 @@ public:
         mark("end of frame");
         co_await child();
         mark("after child");
+        int polls = 0;
+        co_await waitUntil([&] { return ++polls == 3; });
+        mark("condition");
     }
 
 protected:
@@ -150,7 +153,8 @@ TEST(Routines, WaitsResumeAtTheirFrames) {
     // Frame 1 begins at 0.1 s of game time; 0.25 s later is frame 4 (0.4 s). Real time runs on
     // while the scale is 0; the child's 0.3 s end at frame 10.
     EXPECT_EQ(w->seen, (std::vector<std::string>{"begin@1", "next@2", "game 0.25@5", "real 0.2@7", "end of frame@7",
-                                                  "child@7", "child done@10", "after child@10"}));
+                                                  "child@7", "child done@10", "after child@10",
+                                                  "condition@12"}));
     EXPECT_FALSE(w->main.isRunning());
 }
 
@@ -266,6 +270,30 @@ TEST(SceneObjects, ActivityMessagesAndEvents) {
     EXPECT_EQ(byName, nullptr);
 }
 
+class Speedy : public Component {
+public:
+    float speed = 0;
+    static void registerFields(FieldList<Speedy>& f) { f.field("speed", &Speedy::speed); }
+};
+class Speedier : public Speedy {};
+class Speediest : public Speedier {
+public:
+    int gear = 0;
+    static void registerFields(FieldList<Speediest>& f) { f.inherit<Speedy>().field("gear", &Speediest::gear); }
+};
+
+TEST(Registry, DerivedTypesKeepTheirBasesFields) {
+    ComponentRegistry registry;
+    EXPECT_NE(registry.add<Speedier>("Speedier").field("speed"), nullptr);
+    const ComponentType& top = registry.add<Speediest>("Speediest");
+    EXPECT_NE(top.field("speed"), nullptr);
+    EXPECT_NE(top.field("gear"), nullptr);
+    LogCapture log;
+    registry.add<Speedy>("Speedier");
+    EXPECT_TRUE(log.contains(LogLevel::Error, "Component type name 'Speedier' is taken by another type"));
+    EXPECT_EQ(registry.find("Speedier")->type(), std::type_index(typeid(Speedier)));
+}
+
 TEST(SceneObjects, CreatedByRegisteredName) {
     ComponentRegistry::global().add<Listener>("Listener");
     Engine engine;
@@ -294,6 +322,63 @@ TEST(Random, IsTheSameForTheSameSeed) {
     }
     EXPECT_TRUE(differs);
     EXPECT_EQ(a.range(5, 5), 5);
+}
+
+}  // namespace
+
+namespace {
+
+class Toucher : public Component {
+public:
+    std::vector<std::string> heard;
+
+protected:
+    void onTriggerEnter(const TriggerEvent& e) override { heard.push_back("enter " + e.other->name()); }
+    void onTriggerExit(const TriggerEvent& e) override { heard.push_back("exit " + e.other->name()); }
+    void onCollisionEnter(const Collision& c) override {
+        heard.push_back("hit " + c.other->name() + " " + std::to_string(static_cast<int>(c.normal.y)));
+    }
+    void onApplicationFocus(bool focused) override { heard.push_back(focused ? "focus" : "blur"); }
+    void onApplicationQuit() override { heard.push_back("quit"); }
+};
+
+TEST(PhysicsEvents, ReachEnabledComponentsOnBothSides) {
+    Engine engine;
+    SceneObject& disc = engine.createObject("disc");
+    SceneObject& star = engine.createObject("star");
+    auto* d = disc.addComponent<Toucher>();
+    auto* s = star.addComponent<Toucher>();
+    auto* off = star.addComponent<Toucher>();
+    off->setEnabled(false);
+    engine.deliverTriggerEnter(disc, star);
+    engine.deliverTriggerExit(disc, star);
+    Collision hit;
+    hit.other = &star;
+    hit.normal = {0, 1, 0};
+    engine.deliverCollisionEnter(disc, star, hit);
+    engine.applicationFocus(false);
+    engine.quit();
+    EXPECT_TRUE(engine.quitRequested());
+    EXPECT_EQ(d->heard, (std::vector<std::string>{"enter star", "exit star", "hit star 1", "blur", "quit"}));
+    EXPECT_EQ(s->heard, (std::vector<std::string>{"enter disc", "exit disc", "hit disc -1", "blur", "quit"}));
+    EXPECT_TRUE(off->heard.empty());
+}
+
+}  // namespace
+
+namespace {
+
+TEST(Engines, CurrentIsTheNewestLiveOne) {
+    Engine* before = Engine::currentOrNull();
+    auto a = std::make_unique<Engine>();
+    auto b = std::make_unique<Engine>();
+    EXPECT_EQ(&Engine::current(), b.get());
+    a.reset();
+    EXPECT_EQ(&Engine::current(), b.get());
+    SceneObject& o = b->createObject("HouseKeeper");
+    EXPECT_EQ(SceneObject::find("HouseKeeper"), &o);
+    b.reset();
+    EXPECT_EQ(Engine::currentOrNull(), before);
 }
 
 }  // namespace

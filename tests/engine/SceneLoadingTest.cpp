@@ -2,6 +2,7 @@
 #include "TestComponents.h"
 
 #include "engine/DataLoader.h"
+#include "engine/EnumNames.h"
 #include "engine/LogCapture.h"
 
 #include <gtest/gtest.h>
@@ -160,6 +161,8 @@ TEST_F(SceneLoading, EveryFieldKindIsBound) {
     EXPECT_TRUE(e->flag);
     EXPECT_EQ(e->label, "hi");
     EXPECT_EQ(e->medal, Medal::Silver);
+    EXPECT_EQ(enumName(e->medal), "Silver");
+    EXPECT_EQ(enumName(static_cast<Medal>(9)), "9");
     EXPECT_EQ(e->size, glm::vec2(1, 2));
     EXPECT_EQ(e->offset, glm::vec3(1, 2, 3));
     EXPECT_EQ(e->bounds, glm::vec4(1, 2, 3, 4));
@@ -290,7 +293,8 @@ TEST_F(SceneLoading, PersistentObjectsSurviveASceneLoad) {
     EXPECT_TRUE(engine.find("TwoThing"));
     EXPECT_EQ(engine.find("HouseKeeper"), &keeper);
     EXPECT_TRUE(engine.find("KeeperChild"));
-    EXPECT_EQ(Recorder::journal().back(), "one.destroy");
+    EXPECT_EQ(Recorder::journal(), (std::vector<std::string>{"one.awake", "one.enable", "one.loaded", "one.start",
+                                                              "one.update", "one.late", "one.disable", "one.destroy"}));
 }
 
 }  // namespace

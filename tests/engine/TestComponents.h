@@ -80,6 +80,7 @@ protected:
     void onEnable() override { note("enable"); }
     void onDisable() override { note("disable"); }
     void start() override { note("start"); }
+    void onSceneLoaded() override { note("loaded"); }
     void update() override { note("update"); }
     void fixedUpdate() override { note("fixed"); }
     void lateUpdate() override { note("late"); }

@@ -1,0 +1,47 @@
+#include "game/GamePlatform.h"
+
+#include "engine/Engine.h"
+#include "engine/Log.h"
+
+#include <utility>
+
+namespace game {
+
+namespace {
+
+struct PlatformState {
+    GamePlatform::SceneLoader loader;
+    float masterVolume = 1.0f;
+    int antialiasing = 0;
+};
+
+PlatformState& state() {
+    static PlatformState s;
+    return s;
+}
+
+}  // namespace
+
+void GamePlatform::requestSceneLoad(const std::string& scene) {
+    if (state().loader) {
+        state().loader(scene);
+        return;
+    }
+    if (engine::Engine* current = engine::Engine::currentOrNull()) {
+        current->loadScene(scene);
+        return;
+    }
+    engine::Log::error("Cannot load scene " + scene + ": no engine is running");
+}
+
+void GamePlatform::setSceneLoader(SceneLoader loader) { state().loader = std::move(loader); }
+
+void GamePlatform::setMasterVolume(float volume) { state().masterVolume = volume; }
+
+float GamePlatform::masterVolume() { return state().masterVolume; }
+
+void GamePlatform::setAntialiasing(int samples) { state().antialiasing = samples; }
+
+int GamePlatform::antialiasing() { return state().antialiasing; }
+
+}  // namespace game

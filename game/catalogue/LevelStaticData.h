@@ -1,0 +1,37 @@
+#pragma once
+
+#include "game/catalogue/LevelType.h"
+#include "game/catalogue/WorldTheme.h"
+#include "game/volisk/VoliskReferenceId.h"
+
+#include <optional>
+#include <string>
+
+namespace game {
+
+// One level of the built-in catalogue.
+class LevelStaticData {
+public:
+    LevelStaticData(std::string levelName, std::string sceneLevelRootObjectName, int starsForBronze,
+                    int starsForSilver, int starsForGold);
+    LevelStaticData(std::string levelName, std::string sceneLevelRootObjectName, int starsForBronze,
+                    int starsForSilver, int starsForGold, LevelType type, int unlockLevel,
+                    std::optional<std::string> overrideSceneName, VoliskReferenceId unlocksVolisk,
+                    WorldTheme worldThemeOverride);
+
+    // The level's own scene; none when it is played in its world's base scene.
+    const std::optional<std::string>& getSceneName() const { return sceneName; }
+
+    std::string levelName;
+    std::string sceneLevelRootObjectName;
+    int starsForBronze = 0;
+    int starsForSilver = 0;
+    int starsForGold = 0;
+    LevelType type = LevelType::Normal;
+    int unlockLevel = 0;
+    std::optional<std::string> sceneName;
+    VoliskReferenceId unlocksVolisk = VoliskReferenceId::None;
+    WorldTheme worldThemeOverride = WorldTheme::Undefined;
+};
+
+}  // namespace game

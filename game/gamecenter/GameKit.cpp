@@ -1,0 +1,46 @@
+#include "game/gamecenter/GameKit.h"
+
+#include "game/GameController.h"
+#include "game/trophy/TrophyData.h"
+
+#include "engine/Engine.h"
+#include "engine/Log.h"
+#include "services/gamecenter/GameKitHandler.h"
+
+namespace game {
+
+GameKit* GameKit::instance = nullptr;
+
+GameKit::~GameKit() {
+    if (instance == this) instance = nullptr;
+}
+
+void GameKit::awake() {
+    onMessage("gameCenterLoginOk", &GameKit::gameCenterLoginOk);
+    onMessage("gameCenterLoginFail", &GameKit::gameCenterLoginFail);
+}
+
+void GameKit::start() {
+    if (instance) engine::Log::error("GameKit already instantiated");
+    instance = this;
+    engine::SceneObject* holder = engine().find("TrophyData");
+    if (!holder) {
+        engine::Log::error("GameKit could not find the \"TrophyData\" object");
+        return;
+    }
+    trophyData = holder->getComponent<TrophyData>();
+}
+
+void GameKit::requestUpdate() { Zanvo::Plugins::GameKitHandler::resendUnreportedAchievementsIfLoggedIn(); }
+
+void GameKit::logIn() {
+    Zanvo::Plugins::GameKitHandler::logIn(sceneObject().name(), "gameCenterLoginOk", "gameCenterLoginFail");
+}
+
+void GameKit::gameCenterLoginOk(const std::string&) {
+    if (trophyData) GameController::getInstance().syncTrophiesToGameCenterIfNeeded(*trophyData);
+}
+
+void GameKit::gameCenterLoginFail(const std::string&) {}
+
+}  // namespace game

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "engine/Component.h"
+
+#include <string>
+
+namespace engine {
+class ComponentRegistry;
+}
+
+namespace game {
+
+// The house keeper carries components whose behaviour belongs to higher layers (music, the
+// video-ad handler). Until those layers register their own, these stand in under the same
+// names with what start-up needs of them: being created.
+class MusicControllerStandIn : public engine::Component {};
+
+class AdColonyConnectStandIn : public engine::Component {
+public:
+    // The video-ad service's four events; only the iPhone build wires them.
+    void AdColonyOnVirtualCurrencyAwarded(const std::string& amount);
+    void AdColonyOnTakeoverBegan(const std::string& zone);
+    void AdColonyOnTakeoverEnded(const std::string& zone);
+    void AdColonyOnVideoAdNotServed(const std::string& zone);
+};
+
+// Registers each stand-in only under a name that is still free, so a layer that registered its
+// real component first keeps it.
+void registerStartupStandIns(engine::ComponentRegistry& registry);
+
+}  // namespace game

@@ -1,0 +1,142 @@
+#include "game/volisk/VoliskReferenceId.h"
+
+#include <array>
+
+namespace game {
+
+namespace {
+
+constexpr std::array<std::string_view, VOLISK_REFERENCE_ID_COUNT> NAMES = {
+    "None",
+    "Volisk001",
+    "Volisk002",
+    "Volisk003",
+    "Volisk004",
+    "Volisk005",
+    "Volisk006",
+    "Volisk007",
+    "Volisk008",
+    "Volisk009",
+    "Volisk010",
+    "Volisk011",
+    "Volisk012",
+    "Volisk013",
+    "Volisk014",
+    "Volisk015",
+    "Volisk016",
+    "Volisk017",
+    "Volisk018",
+    "Volisk019",
+    "Volisk020",
+    "Volisk021",
+    "Volisk022",
+    "Volisk023",
+    "Volisk024",
+    "Volisk025",
+    "Volisk026",
+    "Volisk027",
+    "Volisk028",
+    "Volisk029",
+    "Volisk030",
+    "Volisk031",
+    "Volisk032",
+    "Volisk033",
+    "Volisk034",
+    "Volisk035",
+    "Volisk036",
+    "Volisk037",
+    "Volisk038",
+    "Volisk039",
+    "Volisk040",
+    "Volisk041",
+    "Volisk042",
+    "Volisk043",
+    "Volisk044",
+    "Volisk045",
+    "Volisk046",
+    "Volisk047",
+    "Volisk048",
+    "Volisk049",
+    "Volisk050",
+    "Volisk051",
+    "Volisk052",
+    "Volisk053",
+    "Volisk054",
+    "Volisk055",
+    "Volisk056",
+    "Volisk057",
+    "Volisk058",
+    "Volisk059",
+    "Volisk060",
+    "Volisk061",
+    "Volisk062",
+    "Volisk063",
+    "Volisk064",
+    "Volisk065",
+    "Volisk066",
+    "Volisk067",
+    "Volisk068",
+    "Volisk069",
+    "Volisk070",
+    "Volisk071",
+    "Volisk072",
+    "Volisk073",
+    "Volisk074",
+    "Volisk075",
+    "Volisk076",
+    "Volisk077",
+    "Volisk078",
+    "Volisk079",
+    "Volisk080",
+    "Volisk081",
+    "Volisk082",
+    "Volisk083",
+    "Volisk084",
+    "Volisk085",
+    "Volisk086",
+    "Volisk087",
+    "Volisk088",
+    "Volisk089",
+    "Volisk090",
+    "Volisk091",
+    "Volisk092",
+    "Volisk093",
+    "Volisk094",
+    "BonusLevel1",
+    "BonusLevel2",
+    "BonusLevel3",
+    "BonusLevel4",
+    "BonusLevel5",
+    "BonusLevel6",
+    "BonusLevel7",
+    "BonusLevel8",
+    "BonusLevel9",
+    "BonusLevel10",
+    "Volisk095",
+    "Volisk096",
+    "Volisk097",
+    "Volisk098",
+    "Volisk099",
+    "Volisk100",
+    "Volisk101",
+    "Volisk102",
+    "Volisk103",
+    "Volisk104",
+};
+
+}  // namespace
+
+std::string_view voliskReferenceIdName(VoliskReferenceId id) {
+    const auto value = static_cast<std::int32_t>(id);
+    if (value < 0 || value >= VOLISK_REFERENCE_ID_COUNT) return {};
+    return NAMES[static_cast<std::size_t>(value)];
+}
+
+std::optional<VoliskReferenceId> voliskReferenceIdFromName(std::string_view name) {
+    for (std::size_t i = 0; i < NAMES.size(); ++i) {
+        if (NAMES[i] == name) return static_cast<VoliskReferenceId>(i);
+    }
+    return std::nullopt;
+}
+
+}  // namespace game

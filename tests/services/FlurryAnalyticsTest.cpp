@@ -1,0 +1,148 @@
+#include "services/analytics/FlurryAnalytics.h"
+#include "services/analytics/FlurryAnalyticsDesktop.h"
+#include "services/analytics/FlurryData.h"
+
+#include "engine/LogCapture.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <system_error>
+
+namespace {
+
+namespace fa = Zanvo::Common::FlurryAnalytics;
+
+struct Call {
+    std::string what;
+    fa::EventParameters parameters;
+};
+
+class RecordingBridge : public fa::IFlurryAnalyticsBridge {
+public:
+    explicit RecordingBridge(std::vector<Call>& calls) : calls_(calls) {}
+    void StartSession(const std::string& key) override { calls_.push_back({"StartSession " + key, {}}); }
+    void EndSession() override { calls_.push_back({"EndSession", {}}); }
+    void LogEvent(const std::string& name) override { calls_.push_back({"LogEvent " + name, {}}); }
+    void LogEventWithParams(const std::string& name, const fa::EventParameters& p) override {
+        calls_.push_back({"LogEventWithParams " + name, p});
+    }
+    void LogTimedEvent(const std::string& name) override { calls_.push_back({"LogTimedEvent " + name, {}}); }
+    void LogTimedEventWithParams(const std::string& name, const fa::EventParameters& p) override {
+        calls_.push_back({"LogTimedEventWithParams " + name, p});
+    }
+    void EndTimedEvent(const std::string& name) override { calls_.push_back({"EndTimedEvent " + name, {}}); }
+    void LogPageView() override { calls_.push_back({"LogPageView", {}}); }
+    void LogError(const std::string& id, const std::string&, const std::string&) override {
+        calls_.push_back({"LogError " + id, {}});
+    }
+    void SetUserId(const std::string& id) override { calls_.push_back({"SetUserId " + id, {}}); }
+    void SetAge(int age) override { calls_.push_back({"SetAge " + std::to_string(age), {}}); }
+    void SetGender(fa::Gender) override { calls_.push_back({"SetGender", {}}); }
+    void SetContinueSessionMillis(std::int64_t) override { calls_.push_back({"SetContinueSessionMillis", {}}); }
+    void SetCaptureUncaughtExceptions(bool) override { calls_.push_back({"SetCaptureUncaughtExceptions", {}}); }
+    void SetDebugLogsEnabled(bool) override { calls_.push_back({"SetDebugLogsEnabled", {}}); }
+
+private:
+    std::vector<Call>& calls_;
+};
+
+class FlurryAnalyticsTest : public ::testing::Test {
+protected:
+    void SetUp() override { fa::FlurryAnalytics::setPlatformBridge(std::make_unique<RecordingBridge>(calls)); }
+    void TearDown() override { fa::FlurryAnalytics::setPlatformBridge(nullptr); }
+    std::vector<Call> calls;
+};
+
+TEST_F(FlurryAnalyticsTest, LoggingWaitsForTheSessionWhileSettersDoNot) {
+    fa::FlurryAnalytics::LogEvent("Early");
+    fa::FlurryAnalytics::LogEventWithAParameter("Early", "k", "v");
+    fa::FlurryAnalytics::LogTimedEvent("Early");
+    fa::FlurryAnalytics::LogPageView();
+    fa::FlurryAnalytics::EndSession();
+    fa::FlurryAnalytics::SetUserId("FRIEND1");
+    fa::FlurryAnalytics::SetAge(30);
+    EXPECT_FALSE(fa::FlurryAnalytics::wasInitialized());
+    ASSERT_EQ(calls.size(), 2u);
+    EXPECT_EQ(calls[0].what, "SetUserId FRIEND1");
+
+    fa::FlurryAnalytics::StartSession("KEY");
+    EXPECT_TRUE(fa::FlurryAnalytics::wasInitialized());
+    fa::FlurryAnalytics::LogEvent("Did Hide Ad");
+    EXPECT_EQ(calls.back().what, "LogEvent Did Hide Ad");
+}
+
+TEST_F(FlurryAnalyticsTest, SeveralParametersArePairedByPosition) {
+    fa::FlurryAnalytics::StartSession("KEY");
+    fa::FlurryAnalytics::LogEventWithSeveralParameters("Purchase Volisk", "Id;Amount", "Red Baron;250;extra");
+    EXPECT_EQ(calls.back().parameters, (fa::EventParameters{{"Id", "Red Baron"}, {"Amount", "250"}}));
+    // A short value list sends the missing values empty instead of reading past its end.
+    fa::FlurryAnalytics::LogEventWithSeveralParameters("E", "a;b;c", "1");
+    EXPECT_EQ(calls.back().parameters, (fa::EventParameters{{"a", "1"}, {"b", ""}, {"c", ""}}));
+}
+
+TEST_F(FlurryAnalyticsTest, PlayedAndShopEvents) {
+    fa::FlurryAnalytics::StartSession("KEY");
+    fa::FlurryData::LogPlayedEvent("Pie Creek", "Level 3", "Red Baron", "None", false, 7, 12.9f);
+    EXPECT_EQ(calls.back().parameters, (fa::EventParameters{{"World", "Pie Creek"},
+                                                            {"Level", "Pie Creek Level 3"},
+                                                            {"Result", "crash"},
+                                                            {"Stars", "7"},
+                                                            {"Volisk", "Red Baron"},
+                                                            {"Time", "12"}}));
+    fa::FlurryData::LogPlayedEvent("Pie Creek", "Level 3", "Red Baron", "Gold", true, 0, 3.0f);
+    EXPECT_EQ(calls.back().parameters[2].second, "quit");
+    fa::FlurryData::LogPlayedEvent("Pie Creek", "Level 3", "Red Baron", "Silver", false, 20, 3.0f);
+    EXPECT_EQ(calls.back().parameters[2].second, "Silver");
+
+    calls.clear();
+    fa::FlurryData::LogShopEvent(false, true, "Popup");
+    ASSERT_EQ(calls.size(), 1u);
+    EXPECT_EQ(calls[0].what, "LogEventWithParams Shop Popup Choice");
+    EXPECT_EQ(calls[0].parameters, (fa::EventParameters{{"Choice", "Reject"}}));
+    fa::FlurryData::LogShopEvent(true, true, "LevelComplete");
+    ASSERT_EQ(calls.size(), 3u);
+    EXPECT_EQ(calls[1].parameters, (fa::EventParameters{{"From", "LevelComplete"}}));
+    EXPECT_EQ(calls[2].parameters, (fa::EventParameters{{"Choice", "Accept"}}));
+}
+
+TEST(FlurryAnalyticsDesktopTest, EachEventIsALogLineAndAJsonLine) {
+    std::string pattern = (std::filesystem::temp_directory_path() / "tarnwick-analytics-XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    const std::filesystem::path folder = pattern;
+    const std::string file = (folder / "events.jsonl").string();
+
+    fa::FlurryAnalytics::setPlatformBridge(nullptr);
+    ASSERT_TRUE(fa::FlurryAnalyticsDesktop::setEventLogFile(file));
+    engine::LogCapture log;
+    fa::FlurryAnalytics::StartSession("ABCDEFGHIJ0123456789");
+    fa::FlurryAnalytics::LogEventWithParams("Spend", {{"Zeta", "1"}, {"Amount", "say \"hi\"\\\x01"}});
+    fa::FlurryAnalytics::LogEvent("Enter Friend Code");
+    ASSERT_TRUE(fa::FlurryAnalyticsDesktop::setEventLogFile(""));
+    fa::FlurryAnalytics::LogEvent("Not written");
+    fa::FlurryAnalytics::setPlatformBridge(nullptr);
+
+    EXPECT_TRUE(log.contains(engine::LogLevel::Info, "[FlurryAnalytics] StartSession"));
+    EXPECT_FALSE(log.contains("ABCDEFGHIJ0123456789"));  // the key is a credential
+    EXPECT_TRUE(log.contains(engine::LogLevel::Info, "[FlurryAnalytics] LogEventWithParams Spend"));
+    EXPECT_TRUE(log.contains(engine::LogLevel::Info, "[FlurryAnalytics] LogEvent Enter Friend Code"));
+
+    std::ifstream in(file);
+    std::vector<nlohmann::ordered_json> lines;
+    for (std::string line; std::getline(in, line);) lines.push_back(nlohmann::ordered_json::parse(line));
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0]["name"], "Spend");
+    EXPECT_EQ(lines[0]["parameters"].dump(), R"({"Zeta":"1","Amount":"say \"hi\"\\\u0001"})");
+    EXPECT_TRUE(lines[0]["time"].is_string());
+    EXPECT_EQ(lines[0]["time"].get<std::string>().back(), 'Z');
+    EXPECT_EQ(lines[1]["name"], "Enter Friend Code");
+    EXPECT_TRUE(lines[1]["parameters"].empty());
+
+    std::error_code ec;
+    std::filesystem::remove_all(folder, ec);
+}
+
+}  // namespace
