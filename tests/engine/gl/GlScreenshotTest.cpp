@@ -17,8 +17,11 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Screen.h"
 
+#include "engine/TempDataFolder.h"
+
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <cstdlib>
@@ -34,26 +37,38 @@ using namespace engine;
 constexpr const char* CHILD_VARIABLE = "TARNWICK_GL_SCREENSHOT";
 constexpr int WIDTH = 320;
 constexpr int HEIGHT = 200;
-// The GUI box, in pixels from the bottom-left corner.
+// The GUI box, in pixels from the bottom-left corner, and one whose texture is missing.
 constexpr float BOX_X = 12, BOX_Y = 10, BOX_W = 60, BOX_H = 30;
+constexpr float MISSING_X = 250, MISSING_Y = 10, MISSING_SIZE = 40;
 
 std::shared_ptr<Mesh> groundMesh() {
     auto mesh = std::make_shared<Mesh>("ground");
     mesh->setVertices({{-200, 0, -200}, {-200, 0, 200}, {200, 0, 200}, {200, 0, -200}});
     mesh->setNormals({{0, 1, 0}, {0, 1, 0}, {0, 1, 0}, {0, 1, 0}});
+    mesh->setUvs({{0, 0}, {0, 40}, {40, 40}, {40, 0}});
     mesh->setTriangles({0, 1, 2, 0, 2, 3});
     return mesh;
 }
 
 // The child's part: draw and write the screenshot, or fail with what went wrong.
 void drawScene(const std::string& file) {
+    std::string error;
     GlWindowDef def;
     def.width = WIDTH;
     def.height = HEIGHT;
     GlWindowResult opened = GlWindow::open(def);
     ASSERT_TRUE(opened) << opened.error;
-    Engine engine;
-    std::string error;
+    // The ground's texture comes from a PNG file: two greens in a checker.
+    TempDataFolder data;
+    RgbaImage grassPicture{8, 8, {}};
+    for (int i = 0; i < 64; ++i) {
+        const bool light = ((i % 8) / 4 + (i / 8) / 4) % 2 == 0;
+        grassPicture.pixels.insert(grassPicture.pixels.end(),
+                                   {static_cast<std::uint8_t>(light ? 120 : 60), static_cast<std::uint8_t>(light ? 230 : 170), 50, 255});
+    }
+    std::filesystem::create_directories(data.path() / "Textures");
+    ASSERT_TRUE(writePng((data.path() / "Textures/Grass.png").string(), grassPicture, error));
+    Engine engine(EngineDef{data.path()});
     auto renderer = GlRenderer::create(engine, *opened.window, error);
     ASSERT_NE(renderer, nullptr) << error;
     engine.setRenderBackend(renderer.get());
@@ -68,7 +83,7 @@ void drawScene(const std::string& file) {
     SceneObject& ground = engine.createObject("Ground");
     ground.addComponent<MeshFilter>()->setMesh(groundMesh());
     auto grass = std::make_shared<Material>("Diffuse");
-    grass->setColor({0.3f, 0.8f, 0.25f, 1.0f});
+    grass->setMainTexture(engine.resources().load<Texture>("Textures/Grass"));
     ground.addComponent<MeshRenderer>()->setSharedMaterial(grass);
 
     auto red = std::make_shared<Texture>("Textures/Red", 4, 4);
@@ -82,6 +97,11 @@ void drawScene(const std::string& file) {
     GuiTexture* texture = box.addComponent<GuiTexture>();
     texture->setTexture(red);
     texture->setPixelInset({BOX_X, BOX_Y, BOX_W, BOX_H});
+    SceneObject& missing = engine.createObject("Missing");
+    missing.transform().setLocalScale({0, 0, 0});
+    auto* placeholder = missing.addComponent<GuiTexture>();
+    placeholder->setTexture(engine.resources().load<Texture>("Textures/NotThere"));
+    placeholder->setPixelInset({MISSING_X, MISSING_Y, MISSING_SIZE, MISSING_SIZE});
     SceneObject& label = engine.createObject("Label");
     label.transform().setPosition({0.5f, 0.95f, 2});
     GuiText* text = label.addComponent<GuiText>();
@@ -116,6 +136,7 @@ CommandRun runCaptured(const std::string& command) {
 bool isSky(const std::uint8_t* p) { return p[2] > 150 && p[2] > p[0] + 20 && p[2] >= p[1]; }
 bool isGrass(const std::uint8_t* p) { return p[1] > 80 && p[1] > p[0] + 30 && p[1] > p[2] + 30; }
 bool isGuiRed(const std::uint8_t* p) { return p[0] > 180 && p[1] < 60 && p[2] < 60; }
+bool isMagenta(const std::uint8_t* p) { return p[0] > 200 && p[1] < 60 && p[2] > 200; }
 
 // The child's part when the driver offers less than OpenGL 3.3.
 void expectNoContext() {
@@ -166,6 +187,23 @@ TEST(GlScreenshotTest, FrameShowsSkyAboveGroundAndGuiOnTop) {
     EXPECT_TRUE(isGuiRed(image.at(static_cast<int>(BOX_X + BOX_W / 2), static_cast<int>(BOX_Y + BOX_H / 2))))
         << "the GUI is not drawn over the 3D layer in " << file;
     EXPECT_FALSE(isGuiRed(image.at(static_cast<int>(BOX_X + BOX_W + 4), static_cast<int>(BOX_Y + BOX_H / 2))));
+    // A missing texture shows as the magenta checker.
+    int magenta = 0;
+    for (int y = 0; y < static_cast<int>(MISSING_SIZE); ++y) {
+        for (int x = 0; x < static_cast<int>(MISSING_SIZE); ++x) {
+            magenta += isMagenta(image.at(static_cast<int>(MISSING_X) + x, static_cast<int>(MISSING_Y) + y));
+        }
+    }
+    EXPECT_GT(magenta, static_cast<int>(MISSING_SIZE * MISSING_SIZE / 4)) << "no placeholder in " << file;
+    // The ground is textured: its light and dark greens both show along a row.
+    int lowest = 255, highest = 0;
+    for (int x = 0; x < WIDTH; ++x) {
+        const std::uint8_t* p = image.at(x, 60);
+        EXPECT_TRUE(isGrass(p)) << x;
+        lowest = std::min<int>(lowest, p[1]);
+        highest = std::max<int>(highest, p[1]);
+    }
+    EXPECT_GT(highest - lowest, 30) << "the ground's texture does not show in " << file;
     // White text glyphs over the sky near the top centre.
     int bright = 0;
     for (int y = HEIGHT - 40; y < HEIGHT; ++y) {
@@ -180,7 +218,7 @@ TEST(GlScreenshotTest, FrameShowsSkyAboveGroundAndGuiOnTop) {
     EXPECT_EQ(old.status, 0) << old.output;
 
     // A failed check leaves the picture behind to be looked at.
-    if (!HasFailure()) std::filesystem::remove(file);
+    if (!HasFailure() && std::getenv("TARNWICK_KEEP_SCREENSHOT") == nullptr) std::filesystem::remove(file);
 }
 
 }  // namespace
