@@ -16,6 +16,11 @@ float clampAudioVolume(float v) { return std::isfinite(v) ? std::clamp(v, 0.0f, 
 
 AudioSource::AudioSource() : serial_(++lastSerial) {}
 
+void AudioSource::setClip(std::shared_ptr<SoundClip> clip) {
+    clip_ = std::move(clip);
+    if (!clip_ && state_ != State::Stopped) stop();
+}
+
 void AudioSource::setVolume(float volume) { volume_ = clampAudioVolume(volume); }
 
 void AudioSource::play() {

@@ -23,7 +23,8 @@ public:
     AudioSource();
 
     const std::shared_ptr<SoundClip>& clip() const { return clip_; }
-    void setClip(std::shared_ptr<SoundClip> clip) { clip_ = std::move(clip); }
+    // A new clip plays from the next play(); taking the clip away stops the source.
+    void setClip(std::shared_ptr<SoundClip> clip);
     // 0..1, clamped.
     float volume() const { return volume_; }
     void setVolume(float volume);

@@ -120,6 +120,10 @@ TEST_F(AudioSourceTest, PauseHoldsLoopWrapsStopRewinds) {
     EXPECT_EQ(s.time(), 0.0);
     s.pause();  // a stopped source does not become paused
     EXPECT_EQ(s.state(), AudioSource::State::Stopped);
+    s.play();
+    s.setClip(nullptr);  // nothing left to play
+    EXPECT_EQ(s.state(), AudioSource::State::Stopped);
+    frames(1);
 }
 
 TEST_F(AudioSourceTest, OneShotsAndVolumesMeetTheMasterVolume) {

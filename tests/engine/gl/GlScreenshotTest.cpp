@@ -165,7 +165,8 @@ TEST(GlScreenshotTest, FrameShowsSkyAboveGroundAndGuiOnTop) {
     auto command = [](const std::string& child, const std::string& extra) {
         return std::string("env ") + CHILD_VARIABLE + "='" + child + "' " + extra +
                " ASAN_OPTIONS=detect_leaks=0 LIBGL_ALWAYS_SOFTWARE=1 LP_NUM_THREADS=2 "
-               "xvfb-run -a -s '-screen 0 640x480x24' /proc/" +
+               // A display number of its own makes a clash with other tests' servers unlikely.
+               "xvfb-run -a -n " + std::to_string(100 + getpid() % 800) + " -s '-screen 0 640x480x24' /proc/" +
                std::to_string(getpid()) + "/exe --gtest_filter=GlScreenshotTest.FrameShowsSkyAboveGroundAndGuiOnTop";
     };
     const CommandRun child = runCaptured(command(file, ""));
