@@ -189,6 +189,14 @@ std::string GlWindow::rendererName() const {
     return name != nullptr ? name : "an unknown renderer";
 }
 
+bool GlWindow::softwareRenderer() const {
+    const std::string name = rendererName();
+    for (const char* soft : {"llvmpipe", "softpipe", "swrast"}) {
+        if (name.find(soft) != std::string::npos) return true;
+    }
+    return false;
+}
+
 void GlWindow::swapBuffers() { SDL_GL_SwapWindow(handles_->window); }
 
 }  // namespace engine

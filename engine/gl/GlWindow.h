@@ -76,6 +76,9 @@ public:
     bool vsync() const { return vsync_; }
     void setVsync(bool on);
     std::string rendererName() const;
+    // Mesa's software rasterisers (llvmpipe, softpipe): multisampling costs them several
+    // milliseconds a frame, so a game that finds itself on one takes the slow-device path.
+    bool softwareRenderer() const;
 
     void swapBuffers();
 

@@ -116,6 +116,7 @@ void drawScene(const std::string& file) {
     EXPECT_EQ(renderer->lastScreenshot()->error, "");
     EXPECT_EQ(Screen::width(), opened.window->drawableWidth());
     EXPECT_GT(renderer->stats().drawCalls, 2);
+    EXPECT_TRUE(opened.window->softwareRenderer()) << opened.window->rendererName();
 }
 
 struct CommandRun {
