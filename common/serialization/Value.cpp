@@ -19,7 +19,8 @@ void ValueMap::reserve(std::size_t n) { entries_.reserve(n); }
 
 void ValueMap::clear() {
     entries_.clear();
-    index_.clear();
+    index_.reset();
+    indexSize_ = 0;
 }
 
 std::size_t ValueMap::Hash(std::string_view key) const noexcept {
@@ -42,13 +43,13 @@ bool ValueMap::KeyEquals(std::string_view a, std::string_view b) const noexcept 
 }
 
 std::size_t ValueMap::IndexOf(std::string_view key) const {
-    if (index_.empty()) {
+    if (indexSize_ == 0) {
         for (std::size_t i = 0; i < entries_.size(); ++i) {
             if (KeyEquals(entries_[i].key, key)) return i;
         }
         return npos;
     }
-    const std::size_t mask = index_.size() - 1;
+    const std::size_t mask = indexSize_ - 1;
     for (std::size_t slot = Hash(key) & mask;; slot = (slot + 1) & mask) {
         const std::uint32_t e = index_[slot];
         if (e == 0) return npos;
@@ -57,18 +58,20 @@ std::size_t ValueMap::IndexOf(std::string_view key) const {
 }
 
 void ValueMap::IndexInsert(std::size_t entryIndex) {
-    const std::size_t mask = index_.size() - 1;
+    const std::size_t mask = indexSize_ - 1;
     std::size_t slot = Hash(entries_[entryIndex].key) & mask;
     while (index_[slot] != 0) slot = (slot + 1) & mask;
     index_[slot] = static_cast<std::uint32_t>(entryIndex + 1);
 }
 
 void ValueMap::RebuildIndex() {
-    index_.clear();
+    index_.reset();
+    indexSize_ = 0;
     if (entries_.size() < SMALL_MAP) return;
     std::size_t capacity = 16;
     while (capacity < entries_.size() * 2) capacity *= 2;
-    index_.assign(capacity, 0);
+    index_ = std::make_unique<std::uint32_t[]>(capacity);  // zeroed
+    indexSize_ = static_cast<std::uint32_t>(capacity);
     for (std::size_t i = 0; i < entries_.size(); ++i) IndexInsert(i);
 }
 
@@ -105,7 +108,7 @@ Value& ValueMap::Set(std::string&& key, Value value) {
     entries_.push_back(Entry{std::move(key), std::move(value)});
     const std::size_t n = entries_.size();
     if (n >= SMALL_MAP) {
-        if (index_.empty() || n * 2 > index_.size()) {
+        if (indexSize_ == 0 || n * 2 > indexSize_) {
             RebuildIndex();
         } else {
             IndexInsert(n - 1);

@@ -69,7 +69,10 @@ private:
     void IndexInsert(std::size_t entryIndex);
 
     std::vector<Entry> entries_;
-    std::vector<std::uint32_t> index_;  // open addressing, entry index + 1, built for larger maps
+    // Open addressing over entry index + 1, built for larger maps; kept small because every value
+    // of a tree is as large as its largest kind.
+    std::unique_ptr<std::uint32_t[]> index_;
+    std::uint32_t indexSize_ = 0;
     bool ignoreCase_ = false;
 };
 
@@ -212,10 +215,30 @@ inline ValueMap::iterator ValueMap::begin() { return entries_.begin(); }
 inline ValueMap::iterator ValueMap::end() { return entries_.end(); }
 inline ValueMap::const_iterator ValueMap::begin() const { return entries_.begin(); }
 inline ValueMap::const_iterator ValueMap::end() const { return entries_.end(); }
-inline ValueMap::ValueMap(ValueMap&& other) noexcept = default;
-inline ValueMap& ValueMap::operator=(ValueMap&& other) noexcept = default;
-inline ValueMap::ValueMap(const ValueMap& other) = default;
-inline ValueMap& ValueMap::operator=(const ValueMap& other) = default;
+inline ValueMap::ValueMap(ValueMap&& other) noexcept
+    : entries_(std::move(other.entries_)),
+      index_(std::move(other.index_)),
+      indexSize_(std::exchange(other.indexSize_, 0)),
+      ignoreCase_(other.ignoreCase_) {
+    other.entries_.clear();
+}
+inline ValueMap& ValueMap::operator=(ValueMap&& other) noexcept {
+    if (this != &other) {
+        entries_ = std::move(other.entries_);
+        other.entries_.clear();
+        index_ = std::move(other.index_);
+        indexSize_ = std::exchange(other.indexSize_, 0);
+        ignoreCase_ = other.ignoreCase_;
+    }
+    return *this;
+}
+inline ValueMap::ValueMap(const ValueMap& other) : entries_(other.entries_), ignoreCase_(other.ignoreCase_) {
+    if (other.indexSize_ != 0) RebuildIndex();
+}
+inline ValueMap& ValueMap::operator=(const ValueMap& other) {
+    if (this != &other) *this = ValueMap(other);
+    return *this;
+}
 inline ValueMap::~ValueMap() = default;
 
 // UTF-8 text and UTF-16 code units, as the text forms of the library count characters.
