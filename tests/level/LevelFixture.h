@@ -2,12 +2,12 @@
 
 #include "level/LevelLauncher.h"
 #include "level/controller/GameSceneController.h"
-#include "level/input/InputBridge.h"
 #include "level/volisk/VoliskBehaviour.h"
 
 #include "game/GameController.h"
 #include "game/GamePlatform.h"
 #include "menu/gui/Globals.h"
+#include "menu/gui/GuiInput.h"
 
 #include "engine/ComponentRegistry.h"
 #include "engine/Engine.h"
@@ -107,8 +107,8 @@ protected:
         input_ = std::make_unique<engine::Input>();
         direct_ = std::make_unique<DirectInput>(*input_);
         engine_->setInputBackend(direct_.get());
-        bridge_ = std::make_unique<level::InputBridge>(*input_);
-        gui::GuiInput::install(bridge_.get());
+        // Nothing installed: the GUI reads the engine's input.
+        gui::GuiInput::install(nullptr);
     }
 
     void stopEngine() {
@@ -118,7 +118,6 @@ protected:
         engine_->clear();
         world_.reset();
         engine_.reset();
-        bridge_.reset();
         scripted_.reset();
         direct_.reset();
         input_.reset();
@@ -243,7 +242,6 @@ private:
     std::unique_ptr<engine::Input> input_;
     std::unique_ptr<DirectInput> direct_;
     std::unique_ptr<engine::ScriptedInput> scripted_;
-    std::unique_ptr<level::InputBridge> bridge_;
 };
 
 }  // namespace level_test
