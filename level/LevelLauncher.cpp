@@ -9,6 +9,8 @@
 #include "engine/ComponentRegistry.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
+#include "engine/audio/AudioAssets.h"
+#include "engine/gl/scene/SceneEffects.h"
 #include "engine/physics/PhysicsComponents.h"
 #include "engine/render/RenderAssets.h"
 
@@ -17,6 +19,8 @@ namespace level {
 void LevelLauncher::registerComponents(engine::ComponentRegistry& registry) {
     engine::registerRenderComponents(registry);
     engine::registerPhysicsComponents(registry);
+    engine::registerAudioComponents(registry);
+    engine::registerSceneEffectComponents(registry);
     gui::registerGuiComponents(registry);
     registerLevelComponents(registry);
     // Last: the game's start-up stand-ins take only names no layer above has registered.

@@ -18,6 +18,7 @@
 #include "services/analytics/FlurryData.h"
 
 #include "engine/Engine.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/Log.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Material.h"
@@ -99,7 +100,20 @@ void GameSceneController::registerFields(engine::FieldList<GameSceneController>&
         .field("speedzoneColorLeisure", &GameSceneController::speedzoneColorLeisure)
         .field("speedzoneColorWestern", &GameSceneController::speedzoneColorWestern)
         .field("speedzoneColorPirate", &GameSceneController::speedzoneColorPirate)
-        .field("speedzoneColorSnow", &GameSceneController::speedzoneColorSnow);
+        .field("speedzoneColorSnow", &GameSceneController::speedzoneColorSnow)
+        .field("goalReachedSound", &GameSceneController::goalReachedSound)
+        .field("goldMedalSound", &GameSceneController::goldMedalSound)
+        .field("silverMedalSound", &GameSceneController::silverMedalSound)
+        .field("bronzeMedalSound", &GameSceneController::bronzeMedalSound)
+        .field("starPickupSound", &GameSceneController::starPickupSound)
+        .field("coinPickupSound", &GameSceneController::coinPickupSound)
+        .field("levelFailedSound", &GameSceneController::levelFailedSound)
+        .field("pauseButtonSound", &GameSceneController::pauseButtonSound);
+}
+
+void GameSceneController::playOnce(const engine::SoundClipAsset& clip, float volume) {
+    if (!clip) return;
+    if (auto* source = getComponent<engine::AudioSource>()) source->playOneShot(clip.shared(), volume);
 }
 
 GameSceneController* GameSceneController::findController() {
@@ -427,6 +441,7 @@ void GameSceneController::starTrophyProgress() {
 void GameSceneController::starPickedUp() {
     if (levelState != LevelState::Playing) return;
     starTrophyProgress();
+    playOnce(starPickupSound, starPickupVolume);
     ++starsPickedUp;
     screens_->setStarCount(starsPickedUp);
 }
@@ -434,6 +449,7 @@ void GameSceneController::starPickedUp() {
 void GameSceneController::coinPickedUp() {
     if (levelState != LevelState::Playing) return;
     starTrophyProgress();
+    playOnce(coinPickupSound);
     ++coinsPickedUp;
     ++starsPickedUp;
     screens_->setStarCount(starsPickedUp);
@@ -513,6 +529,7 @@ void GameSceneController::voliskCrashed() {
         engine::Log::error("Unexpected state: " + levelStateName(levelState));
         return;
     }
+    playOnce(levelFailedSound);
     addToTrophyProgress(TrophyReferenceId::Crashes, 1, true);
     resetRingTrophies();
     showLevelEndScreen("TRY AGAIN", true, false, FADEAMOUNT_CRASHED, false);
@@ -523,6 +540,7 @@ void GameSceneController::voliskFlewOutOfWorldBounds() {
         engine::Log::error("Unexpected state: " + levelStateName(levelState));
         return;
     }
+    playOnce(levelFailedSound);
     resetRingTrophies();
     showLevelEndScreen("FLEW TOO FAR", true, false, FADEAMOUNT_OUTOFBOUNDS, false);
 }
@@ -586,6 +604,14 @@ void GameSceneController::showLevelEndScreen(const std::string& header, bool for
     }
     repairGoldInAllTrophies();
 
+    playOnce(goalReachedSound);
+    switch (medal) {
+        case game::Medal::Gold: playOnce(goldMedalSound); break;
+        case game::Medal::Silver: playOnce(silverMedalSound); break;
+        case game::Medal::Bronze: playOnce(bronzeMedalSound); break;
+        case game::Medal::None: break;
+    }
+
     const float multiplier =
         upgradeData ? upgradeData->getXPBoostMultiplier(upgradeLevel(static_cast<int>(game::UpgradeReferenceId::XPBoost)))
                     : 1.0f;
@@ -638,6 +664,7 @@ engine::Routine GameSceneController::leavePause() {
 }
 
 void GameSceneController::togglePause() {
+    playOnce(pauseButtonSound);
     if (paused) {
         startRoutine(leavePause());
     } else {

@@ -60,6 +60,14 @@ public:
     engine::Colour speedzoneColorWestern{1.0f, 0.7f, 0.2f, 1.0f};
     engine::Colour speedzoneColorPirate{0.2f, 1.0f, 0.6f, 1.0f};
     engine::Colour speedzoneColorSnow{0.7f, 0.8f, 1.0f, 1.0f};
+    engine::SoundClipAsset goalReachedSound;
+    engine::SoundClipAsset goldMedalSound;
+    engine::SoundClipAsset silverMedalSound;
+    engine::SoundClipAsset bronzeMedalSound;
+    engine::SoundClipAsset starPickupSound;
+    engine::SoundClipAsset coinPickupSound;
+    engine::SoundClipAsset levelFailedSound;
+    engine::SoundClipAsset pauseButtonSound;
 
     static void registerFields(engine::FieldList<GameSceneController>& f);
 
@@ -127,6 +135,7 @@ private:
     void placeRandomCoins();
     int upgradeLevel(int refId) const;
     void starTrophyProgress();
+    void playOnce(const engine::SoundClipAsset& clip, float volume = 1.0f);
     void resetRingTrophies();
     void unlockGoldTrophies(game::Medal medal);
     void repairGoldInAllTrophies();
@@ -158,6 +167,7 @@ private:
     float prePauseTimeScale = 1.0f;
     float starMagnetColliderSizeMultiplier = 1.0f;
     float speedzoneAniCount = 0.0f;
+    float starPickupVolume = 1.0f;
     engine::Colour speedzoneCurrentColor;
 
     game::GameController* gameCont = nullptr;

@@ -14,6 +14,9 @@
 #include "menu/gui/Globals.h"
 
 #include "engine/Engine.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/gl/scene/ParticleEmitter.h"
+#include "engine/gl/scene/TrailRenderer.h"
 #include "engine/Log.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/PhysicsBody.h"
@@ -35,7 +38,25 @@ std::string voliskStateName(VoliskBehaviour::State state) {
 }
 
 void VoliskBehaviour::registerFields(engine::FieldList<VoliskBehaviour>& f) {
-    f.field("waterSplashTemplate", &VoliskBehaviour::waterSplashTemplate);
+    f.field("particle", &VoliskBehaviour::particle)
+        .field("stripesLeft", &VoliskBehaviour::stripesLeft)
+        .field("stripesRight", &VoliskBehaviour::stripesRight)
+        .field("flightSoundObject", &VoliskBehaviour::flightSoundObject)
+        .field("insideTunnelLoopSound", &VoliskBehaviour::insideTunnelLoopSound)
+        .field("insideSpeedzoneLoopSound", &VoliskBehaviour::insideSpeedzoneLoopSound)
+        .field("shootSound", &VoliskBehaviour::shootSound)
+        .field("enterTunnelSound", &VoliskBehaviour::enterTunnelSound)
+        .field("exitTunnelSound", &VoliskBehaviour::exitTunnelSound)
+        .field("crashSound", &VoliskBehaviour::crashSound)
+        .field("crashGroundSound", &VoliskBehaviour::crashGroundSound)
+        .field("crashWaterSound", &VoliskBehaviour::crashWaterSound)
+        .field("enterSpeedzoneSound", &VoliskBehaviour::enterSpeedzoneSound)
+        .field("waterSplashTemplate", &VoliskBehaviour::waterSplashTemplate);
+}
+
+void VoliskBehaviour::playOnce(const engine::SoundClipAsset& clip) {
+    if (!clip) return;
+    if (auto* source = getComponent<engine::AudioSource>()) source->playOneShot(clip.shared());
 }
 
 void VoliskBehaviour::awake() {
@@ -98,6 +119,7 @@ void VoliskBehaviour::enterState(State newState) {
             break;
         case State::CrashedIntoWater:
             speedzoneLoopSoundShouldPlay = false;
+            playOnce(crashWaterSound);
             boosts.clear();
             if (body) body->setDrag(DRAG_CRASHED_INTO_WATER);
             if (waterSplashTemplate) {
@@ -134,12 +156,16 @@ void VoliskBehaviour::enterTunnelState(TunnelEntry& tunnelEntry) {
     if (tunnelColliderObject) tunnelColliderObject->setActive(false);
     tunnelType = tunnelEntry.type;
     enterState(State::FlyingInTunnel);
+    playOnce(enterTunnelSound);
+    if (insideTunnelLoopSound) insideTunnelLoopSound->play();
 }
 
 void VoliskBehaviour::exitTunnelState() {
     targetSteeringRotation = glm::quat(1.0f, 0.0f, 0.0f, 0.0f);
     steeringRotation = glm::quat(1.0f, 0.0f, 0.0f, 0.0f);
     if (tunnelExitBoostMultiplier > 0.0f && body) AddForceOverTime(0.5f, body->velocity() * tunnelExitBoostMultiplier);
+    playOnce(exitTunnelSound);
+    if (insideTunnelLoopSound) insideTunnelLoopSound->stop();
     if (gameSceneCont) gameSceneCont->tunnelExited(tunnelType);
     if (tunnelColliderObject) tunnelColliderObject->setActive(true);
     enterState(State::Flying);
@@ -159,6 +185,7 @@ void VoliskBehaviour::enterOutOfWorldBoundsState() {
 // --- Throw -------------------------------------------------------------------------------------
 
 void VoliskBehaviour::Shoot(float speedValue) {
+    playOnce(shootSound);
     enterState(State::Flying);
     AddForceOverTime(SHOOT_BOOST_TIME, transform().forward() * speedValue);
     if (gameSceneCont) gameSceneCont->voliskWasThrown();
@@ -249,7 +276,10 @@ void VoliskBehaviour::handleThrowGesture() {
 
 void VoliskBehaviour::didEnterSpeedZone() {
     engine::Log::info("didEnterSpeedZone() isInSpeedZoneCounter " + std::to_string(isInSpeedZoneCounter));
-    if (isInSpeedZoneCounter++ == 0) speedzoneLoopSoundShouldPlay = true;
+    if (isInSpeedZoneCounter++ == 0) {
+        playOnce(enterSpeedzoneSound);
+        speedzoneLoopSoundShouldPlay = true;
+    }
 }
 
 void VoliskBehaviour::didExitSpeedZone() {
@@ -260,12 +290,17 @@ void VoliskBehaviour::didExitSpeedZone() {
 void VoliskBehaviour::updateSpeedzoneLoopSound(float frameTime) {
     const float change = SPEEDZONE_LOOPSOUND_VOLUME_FADE_SPEED * frameTime;
     if (speedzoneLoopSoundShouldPlay) {
+        if (!speedzoneLoopPlaying && insideSpeedzoneLoopSound) insideSpeedzoneLoopSound->play();
         speedzoneLoopPlaying = true;
         if (speedzoneLoopVolume < 1.0f) speedzoneLoopVolume = flight::clamp01(speedzoneLoopVolume + change);
     } else if (speedzoneLoopVolume > 0.0f) {
         speedzoneLoopVolume = flight::clamp01(speedzoneLoopVolume - change);
-        if (speedzoneLoopVolume <= 0.0f) speedzoneLoopPlaying = false;
+        if (speedzoneLoopVolume <= 0.0f) {
+            speedzoneLoopPlaying = false;
+            if (insideSpeedzoneLoopSound) insideSpeedzoneLoopSound->stop();
+        }
     }
+    if (insideSpeedzoneLoopSound) insideSpeedzoneLoopSound->setVolume(speedzoneLoopVolume);
 }
 
 // --- Physics step ------------------------------------------------------------------------------
@@ -283,6 +318,7 @@ void VoliskBehaviour::fixedUpdate() {
     if (!body) return;
     const float dt = engine().time().deltaTime();
     boostParticleEmitting = false;
+    if (particle) particle->setEmit(false);
     distanceToGroundIsValid = false;
     switch (state) {
         case State::Flying: flyingStep(dt); break;
@@ -320,6 +356,7 @@ void VoliskBehaviour::flyingStep(float dt) {
         }
         body->addForce(force);
         boostParticleEmitting = true;
+        if (particle) particle->setEmit(true);
     }
 
     glm::vec3 v = body->velocity();
@@ -436,6 +473,16 @@ void VoliskBehaviour::updateFlightSoundAndTrails() {
         trailLifetime = 0.1f * t;
         flightSoundPlaying = true;
     }
+    if (flightSoundObject) {
+        if (!flightSoundPlaying) {
+            if (flightSoundObject->isPlaying()) flightSoundObject->pause();
+        } else {
+            flightSoundObject->setVolume(flightSoundVolume);
+            if (!flightSoundObject->isPlaying()) flightSoundObject->play();
+        }
+    }
+    if (stripesLeft) stripesLeft->time = trailLifetime;
+    if (stripesRight) stripesRight->time = trailLifetime;
 }
 
 // --- Contacts and shadow -----------------------------------------------------------------------
@@ -452,6 +499,7 @@ void VoliskBehaviour::onTriggerEnter(const engine::TriggerEvent& event) {
 void VoliskBehaviour::onCollisionEnter(const engine::Collision& collision) {
     if (state != State::Flying || !collision.other) return;
     if (auto* trophyTrigger = collision.other->getComponent<TrophyTrigger>()) trophyTrigger->trigger();
+    playOnce(collision.other->layer() == Globals::GROUND_LAYER ? crashGroundSound : crashSound);
     enterState(State::Crashed);
 }
 

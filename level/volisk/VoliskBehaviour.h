@@ -3,6 +3,7 @@
 #include "level/objects/TunnelType.h"
 #include "level/volisk/BoostOverTime.h"
 
+#include "engine/Asset.h"
 #include "engine/Component.h"
 #include "engine/ComponentRegistry.h"
 #include "engine/Ref.h"
@@ -18,7 +19,10 @@
 #include <vector>
 
 namespace engine {
+class AudioSource;
+class ParticleEmitter;
 class PhysicsBody;
+class TrailRenderer;
 }
 
 namespace game {
@@ -74,7 +78,20 @@ public:
     static constexpr float SPEEDZONE_LOOPSOUND_VOLUME_FADE_SPEED = 2.0f;
     static constexpr float GOAL_REACHED_TARGET_SPEED = 1000.0f;
 
-    // Template settings: the splash made when the disc falls into water.
+    // Template settings: effects, sounds and the splash made when the disc falls into water.
+    engine::ParticleEmitter* particle = nullptr;
+    engine::TrailRenderer* stripesLeft = nullptr;
+    engine::TrailRenderer* stripesRight = nullptr;
+    engine::AudioSource* flightSoundObject = nullptr;
+    engine::AudioSource* insideTunnelLoopSound = nullptr;
+    engine::AudioSource* insideSpeedzoneLoopSound = nullptr;
+    engine::SoundClipAsset shootSound;
+    engine::SoundClipAsset enterTunnelSound;
+    engine::SoundClipAsset exitTunnelSound;
+    engine::SoundClipAsset crashSound;
+    engine::SoundClipAsset crashGroundSound;
+    engine::SoundClipAsset crashWaterSound;
+    engine::SoundClipAsset enterSpeedzoneSound;
     engine::TemplateRef waterSplashTemplate;
 
     static void registerFields(engine::FieldList<VoliskBehaviour>& f);
@@ -144,6 +161,7 @@ private:
     void updateSpeedzoneLoopSound(float frameTime);
     void placeDropShadow();
     void setKinematic(bool kinematic);
+    void playOnce(const engine::SoundClipAsset& clip);
 
     State state = State::Idle;
     glm::vec3 initialPosition{0.0f};

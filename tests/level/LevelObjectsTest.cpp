@@ -49,10 +49,11 @@ TEST_F(LevelObjectsTest, TheSpeedZoneAndTheFanPushWithTheirForceWhileTheDiscIsIn
         const char* name;
         std::function<bool()> active;
         float force;
+        bool loopSound;
     };
     const Zone zones[] = {
-        {"speed zone", [&] { return the<level::SpeedzoneBehaviour>()->isSpeedzoneActive(); }, 120.0f},
-        {"fan", [&] { return the<level::FanBehaviour>()->isFanActive(); }, 150.0f},
+        {"speed zone", [&] { return the<level::SpeedzoneBehaviour>()->isSpeedzoneActive(); }, 120.0f, true},
+        {"fan", [&] { return the<level::FanBehaviour>()->isFanActive(); }, 150.0f, false},
     };
     for (const Zone& zone : zones) {
         SCOPED_TRACE(zone.name);
@@ -66,9 +67,12 @@ TEST_F(LevelObjectsTest, TheSpeedZoneAndTheFanPushWithTheirForceWhileTheDiscIsIn
         ASSERT_TRUE(zone.active());
         const float dt = 0.025f;
         EXPECT_NEAR(body().velocity().z, (before + zone.force * dt) / (1.0f + 0.3f * dt), 0.01f);
+        EXPECT_EQ(disc()->getSpeedzoneLoopVolume() > 0.0f, zone.loopSound);
         ASSERT_TRUE(flyUntil([&] { return !zone.active(); }));
     }
     EXPECT_EQ(disc()->getSpeedZoneCount(), 0);
+    // The speed zone's loop sound faded out after leaving it.
+    EXPECT_EQ(disc()->getSpeedzoneLoopVolume(), 0.0f);
     EXPECT_TRUE(log.contains("didEnterSpeedZone() isInSpeedZoneCounter 0"));
     EXPECT_TRUE(log.contains("didExitSpeedZone() isInSpeedZoneCounter 1"));
 }
