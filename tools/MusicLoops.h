@@ -196,6 +196,7 @@ void pad(Track& track, float start, float length, int midi, float gain) {
 }
 
 void bass(Track& track, float start, float length, int midi, float gain) {
+    gain *= 0.75f;  // the tune leads; the bass carries less than its energy suggests
     const float f = noteFrequency(static_cast<float>(midi));
     const std::size_t first = track.at(start);
     const auto count = static_cast<std::size_t>((length + 0.1f) * RATE);
@@ -273,48 +274,59 @@ struct Note {
     int midi;
 };
 
-// A four-bar phrase: a rhythm picked from a few singable ones per bar, chord tones on the
-// strong steps and steps of the scale between them; a cadence ends on the tonic.
+// A four-bar phrase: a rhythm picked per bar from a few singable ones, and a tune that follows
+// an arch (up towards the third bar, back down to the end) with a little wandering: chord tones
+// nearest the arch on the strong steps, scale notes moving towards it between them. A cadence
+// ends on the tonic.
 std::vector<Note> phrase(const Track& track, const Song& song, int firstBar, Rng& rng, bool cadence) {
     const int stepsPerBar = song.beatsPerBar * song.stepsPerBeat;
     std::vector<std::vector<int>> rhythms;
     if (song.stepsPerBeat == 3) {
-        rhythms = {{3, 3}, {2, 1, 3}, {1, 1, 1, 3}, {3, 2, 1}, {6}};
+        rhythms = {{3, 3}, {2, 1, 3}, {1, 1, 1, 3}, {3, 2, 1}, {2, 1, 2, 1}};
     } else {
-        rhythms = {{2, 2, 2, 2}, {3, 1, 2, 2}, {2, 2, 4}, {1, 1, 2, 4}, {4, 2, 2}, {2, 1, 1, 2, 2}, {6, 2}};
+        rhythms = {{2, 2, 2, 2}, {3, 1, 2, 2}, {2, 2, 4}, {1, 1, 2, 4}, {4, 2, 2}, {2, 1, 1, 2, 2}, {2, 2, 1, 1, 2}};
     }
+    auto nearestScaleNote = [&](float pitch, int avoid) {
+        int best = track.scaleNote(0, 1);
+        for (int d = -7; d < 21; ++d) {
+            const int candidate = track.scaleNote(d);
+            if (candidate == avoid) continue;
+            if (std::fabs(static_cast<float>(candidate) - pitch) < std::fabs(static_cast<float>(best) - pitch)) best = candidate;
+        }
+        return best;
+    };
+    // The tonic between G4 and F#5, where a tune sits comfortably.
+    int tonic = song.key;
+    while (tonic < 67) tonic += 12;
+    while (tonic > 78) tonic -= 12;
+    const float home = static_cast<float>(tonic);
+    const float height = rng.range(5.0f, 9.0f);
     std::vector<Note> notes;
-    int previous = track.scaleNote(rng.below(3) * 2, 1);  // start on a tonic-chord tone
+    int previous = static_cast<int>(home);
+    const int total = 4 * stepsPerBar;
     for (int bar = 0; bar < 4; ++bar) {
         const auto chord = track.chord(firstBar + bar);
         auto rhythm = rhythms[static_cast<std::size_t>(rng.below(static_cast<int>(rhythms.size())))];
         if (bar == 3 && cadence) rhythm = song.stepsPerBeat == 3 ? std::vector<int>{3, 3} : std::vector<int>{2, 2, stepsPerBar - 4};
         int step = bar * stepsPerBar;
         for (std::size_t k = 0; k < rhythm.size(); ++k) {
-            const bool strong = (step % song.stepsPerBeat) == 0 && ((step / song.stepsPerBeat) % 2 == 0);
-            int midi = previous;
+            const float position = static_cast<float>(step) / static_cast<float>(total);
+            const float arch = home + height * std::sin(PI * std::min(position * 1.25f, 1.0f)) + rng.range(-2.5f, 2.5f);
+            const bool strong = step % song.stepsPerBeat == 0;
+            int midi;
             if (strong || k + 1 == rhythm.size()) {
-                // The chord tone nearest to where the tune is.
-                midi = chord[0] + 12;
+                midi = chord[0];
                 for (int c : chord) {
                     for (int octave : {0, 12, 24}) {
-                        if (std::abs(c + octave - previous) < std::abs(midi - previous)) midi = c + octave;
+                        if (std::fabs(static_cast<float>(c + octave) - arch) < std::fabs(static_cast<float>(midi) - arch)) midi = c + octave;
                     }
                 }
             } else {
-                // A step up or down the scale.
-                const bool up = rng.below(2) == 1;
-                for (int d = 0; d < 21; ++d) {
-                    const int candidate = track.scaleNote(d - 7, 1);
-                    if ((up && candidate > previous) || (!up && candidate < previous)) {
-                        if (midi == previous || std::abs(candidate - previous) < std::abs(midi - previous)) midi = candidate;
-                    }
-                }
+                midi = nearestScaleNote((static_cast<float>(previous) + arch) * 0.5f, previous);
             }
-            // A comfortable range for the tune.
-            while (midi > song.key + 24) midi -= 12;
-            while (midi < song.key + 7) midi += 12;
-            if (bar == 3 && cadence && k + 1 == rhythm.size()) midi = song.key + 12;
+            while (midi > tonic + 14) midi -= 12;
+            while (midi < tonic - 7) midi += 12;
+            if (bar == 3 && cadence && k + 1 == rhythm.size()) midi = tonic;
             notes.push_back({step, rhythm[k], midi});
             previous = midi;
             step += rhythm[k];

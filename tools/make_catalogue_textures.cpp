@@ -94,10 +94,16 @@ std::vector<Rgba> coloursOf(const std::vector<std::string>& words) {
                 ++i;
             }
         }
-        out.push_back(c);
+        // "grass-green" or "cherry ... red" name one colour twice; keep the first.
+        const bool repeated = std::any_of(out.begin(), out.end(), [&](const Rgba& o) {
+            return std::fabs(o.r - c.r) + std::fabs(o.g - c.g) + std::fabs(o.b - c.b) < 0.45f;
+        });
+        if (!repeated) out.push_back(c);
     }
     return out;
 }
+
+float luminance(const Rgba& c) { return 0.3f * c.r + 0.59f * c.g + 0.11f * c.b; }
 
 // ---------------------------------------------------------------------------------------------
 // Disc designs
@@ -178,6 +184,12 @@ Design designFor(const std::string& textureName, const std::string& name, const 
     if (colours.size() < 3) colours.push_back(hsl(hue + 120.0f, 0.8f, 0.6f));
     d.base = colours[0];
     d.accent = colours[1];
+    // The pattern must read: an accent too close to the face in brightness gives way to white
+    // (on dark faces) or a deep complement (on light ones).
+    const float distance = std::fabs(d.base.r - d.accent.r) + std::fabs(d.base.g - d.accent.g) + std::fabs(d.base.b - d.accent.b);
+    if (std::fabs(luminance(d.base) - luminance(d.accent)) + 0.25f * distance < 0.3f) {
+        d.accent = luminance(d.base) > 0.6f ? hsl(hue + 180.0f, 0.8f, 0.4f) : Rgba{1, 1, 1, 1};
+    }
     d.third = colours[2];
     d.rim = scale(d.base, 0.72f);
     if (0.3f * d.base.r + 0.59f * d.base.g + 0.11f * d.base.b < 0.25f) d.rim = mix(d.accent, d.base, 0.4f);
@@ -243,7 +255,7 @@ Rgba facePattern(const Design& d, float u, float v, float pixel) {
             const float f = fract((a + d.turn) / (2.0f * PI) * arms + r * 2.2f * d.scale);
             const float k = smoothstep(0.35f, 0.5f, f) * (1.0f - smoothstep(0.75f, 0.9f, f));
             c = mix(d.base, d.accent, k);
-            c = mix(c, d.third, cover(r - 0.1f, pixel) * 0.9f);
+            c = mix(c, d.accent, cover(r - 0.1f, pixel) * 0.9f);
             break;
         }
         case Pattern::Dots: {

@@ -466,36 +466,40 @@ int main(int argc, char** argv) {
     }
     Writer out("make_textures", argv[1]);
 
+    // Every picture is a job of its own; they run on all cores.
+    struct Job {
+        const char* path;
+        std::function<Image()> paint;
+    };
+    std::vector<Job> jobs;
+
     // Ground and rock per landscape.
-    out.png("Textures/Terrain/leisure_grass", leisureGrass());
-    out.png("Textures/Terrain/leisure_rock",
-            rockTexture(256, 101, rgb(0x9a958c), rgb(0x4d4a45), rgb(0xc9c3b5), 6));
-    out.png("Textures/Terrain/western_sand", westernGround());
-    out.png("Textures/Terrain/western_rock", westernRock());
-    out.png("Textures/Terrain/pirate_sand", pirateSand());
-    out.png("Textures/Terrain/pirate_rock",
-            rockTexture(256, 301, rgb(0x7c6a5a), rgb(0x3a2f28), rgb(0x8fa862), 5));
-    out.png("Textures/Terrain/pirate_planks", planks());
-    out.png("Textures/Terrain/snow_ground", snowGround());
-    out.png("Textures/Terrain/snow_rock",
-            rockTexture(256, 401, rgb(0x74808f), rgb(0x3b4250), rgb(0xa3b0c0), 6, rgb(0xf4f9ff)));
-    out.png("Textures/Terrain/snow_ice", ice());
+    jobs.push_back({"Textures/Terrain/leisure_grass", [=] { return leisureGrass(); }});
+    jobs.push_back({"Textures/Terrain/leisure_rock", [=] { return rockTexture(256, 101, rgb(0x9a958c), rgb(0x4d4a45), rgb(0xc9c3b5), 6); }});
+    jobs.push_back({"Textures/Terrain/western_sand", [=] { return westernGround(); }});
+    jobs.push_back({"Textures/Terrain/western_rock", [=] { return westernRock(); }});
+    jobs.push_back({"Textures/Terrain/pirate_sand", [=] { return pirateSand(); }});
+    jobs.push_back({"Textures/Terrain/pirate_rock", [=] { return rockTexture(256, 301, rgb(0x7c6a5a), rgb(0x3a2f28), rgb(0x8fa862), 5); }});
+    jobs.push_back({"Textures/Terrain/pirate_planks", [=] { return planks(); }});
+    jobs.push_back({"Textures/Terrain/snow_ground", [=] { return snowGround(); }});
+    jobs.push_back({"Textures/Terrain/snow_rock", [=] { return rockTexture(256, 401, rgb(0x74808f), rgb(0x3b4250), rgb(0xa3b0c0), 6, rgb(0xf4f9ff)); }});
+    jobs.push_back({"Textures/Terrain/snow_ice", [=] { return ice(); }});
 
-    out.png("Textures/Water/water", water(rgb(0x1c8fd6), rgb(0x3fd3e0), 501));
-    out.png("Textures/Water/pond", water(rgb(0x2a77b8), rgb(0x4fb3c9), 502));
+    jobs.push_back({"Textures/Water/water", [=] { return water(rgb(0x1c8fd6), rgb(0x3fd3e0), 501); }});
+    jobs.push_back({"Textures/Water/pond", [=] { return water(rgb(0x2a77b8), rgb(0x4fb3c9), 502); }});
 
-    out.png("Textures/Sky/leisure_sky", sky({rgb(0x3d8ef0), rgb(0xc6e8ff), rgb(0xffffff), rgb(0xc9d8ea), 0.45f, 0.3f, rgb(0xfff4d6)}, 1.0f));
-    out.png("Textures/Sky/western_sky", sky({rgb(0x2f78d6), rgb(0xffd9a0), rgb(0xfff6ea), rgb(0xf2cdb5), 0.2f, 0.6f, rgb(0xffb765)}, 2.0f));
-    out.png("Textures/Sky/pirate_sky", sky({rgb(0x1f9df2), rgb(0xb8f1ff), rgb(0xffffff), rgb(0xbfe0ee), 0.3f, 0.15f, rgb(0xfffbd0)}, 3.0f));
-    out.png("Textures/Sky/snow_sky", sky({rgb(0x5a9de6), rgb(0xeaf5ff), rgb(0xffffff), rgb(0xd2dbe8), 0.6f, 0.8f, rgb(0xfff0f5)}, 4.0f));
+    jobs.push_back({"Textures/Sky/leisure_sky", [=] { return sky({rgb(0x3d8ef0), rgb(0xc6e8ff), rgb(0xffffff), rgb(0xc9d8ea), 0.45f, 0.3f, rgb(0xfff4d6)}, 1.0f); }});
+    jobs.push_back({"Textures/Sky/western_sky", [=] { return sky({rgb(0x2f78d6), rgb(0xffd9a0), rgb(0xfff6ea), rgb(0xf2cdb5), 0.2f, 0.6f, rgb(0xffb765)}, 2.0f); }});
+    jobs.push_back({"Textures/Sky/pirate_sky", [=] { return sky({rgb(0x1f9df2), rgb(0xb8f1ff), rgb(0xffffff), rgb(0xbfe0ee), 0.3f, 0.15f, rgb(0xfffbd0)}, 3.0f); }});
+    jobs.push_back({"Textures/Sky/snow_sky", [=] { return sky({rgb(0x5a9de6), rgb(0xeaf5ff), rgb(0xffffff), rgb(0xd2dbe8), 0.6f, 0.8f, rgb(0xfff0f5)}, 4.0f); }});
 
     // GUI.
-    out.png("Textures/GUI/star", starIcon(true));
-    out.png("Textures/GUI/star_empty", starIcon(false));
-    out.png("Textures/GUI/coin", coinIcon());
-    out.png("Textures/GUI/medal_bronze", medalIcon(rgb(0xf0a86a), rgb(0xb0602c), rgb(0x7a3c14), rgb(0xd64541), 1));
-    out.png("Textures/GUI/medal_silver", medalIcon(rgb(0xf4f7fa), rgb(0xa4adb8), rgb(0x687380), rgb(0x3a7bd5), 2));
-    out.png("Textures/GUI/medal_gold", medalIcon(rgb(0xfff17a), rgb(0xe8a317), rgb(0xa36300), rgb(0x2fb35a), 3));
+    jobs.push_back({"Textures/GUI/star", [=] { return starIcon(true); }});
+    jobs.push_back({"Textures/GUI/star_empty", [=] { return starIcon(false); }});
+    jobs.push_back({"Textures/GUI/coin", [=] { return coinIcon(); }});
+    jobs.push_back({"Textures/GUI/medal_bronze", [=] { return medalIcon(rgb(0xf0a86a), rgb(0xb0602c), rgb(0x7a3c14), rgb(0xd64541), 1); }});
+    jobs.push_back({"Textures/GUI/medal_silver", [=] { return medalIcon(rgb(0xf4f7fa), rgb(0xa4adb8), rgb(0x687380), rgb(0x3a7bd5), 2); }});
+    jobs.push_back({"Textures/GUI/medal_gold", [=] { return medalIcon(rgb(0xfff17a), rgb(0xe8a317), rgb(0xa36300), rgb(0x2fb35a), 3); }});
 
     const Shape play = [](float x, float y) { return polygonDistance(x, y, {{-0.25f, -0.42f}, {-0.25f, 0.46f}, {0.45f, 0.02f}}) - 0.04f; };
     const Shape pause = [](float x, float y) {
@@ -529,14 +533,15 @@ int main(int argc, char** argv) {
         const float star = starDistance(x, y + 0.16f, 0.2f, 0.09f);
         return std::max(std::min(bag, handleTop), -star);
     };
-    out.png("Textures/GUI/button_play", buttonIcon(rgb(0x35b84a), play));
-    out.png("Textures/GUI/button_retry", buttonIcon(rgb(0xf28c28), retry));
-    out.png("Textures/GUI/button_next", buttonIcon(rgb(0x2f8fe0), next));
-    out.png("Textures/GUI/button_menu", buttonIcon(rgb(0x8a5cd6), menu));
-    out.png("Textures/GUI/button_shop", buttonIcon(rgb(0xf2b705), shop));
-    out.png("Textures/GUI/button_pause", buttonIcon(rgb(0x29a7c9), pause));
-    out.png("Textures/GUI/button_back", buttonIcon(rgb(0xe0494d), back));
-    out.png("Textures/GUI/panel", panel());
+    jobs.push_back({"Textures/GUI/button_play", [=] { return buttonIcon(rgb(0x35b84a), play); }});
+    jobs.push_back({"Textures/GUI/button_retry", [=] { return buttonIcon(rgb(0xf28c28), retry); }});
+    jobs.push_back({"Textures/GUI/button_next", [=] { return buttonIcon(rgb(0x2f8fe0), next); }});
+    jobs.push_back({"Textures/GUI/button_menu", [=] { return buttonIcon(rgb(0x8a5cd6), menu); }});
+    jobs.push_back({"Textures/GUI/button_shop", [=] { return buttonIcon(rgb(0xf2b705), shop); }});
+    jobs.push_back({"Textures/GUI/button_pause", [=] { return buttonIcon(rgb(0x29a7c9), pause); }});
+    jobs.push_back({"Textures/GUI/button_back", [=] { return buttonIcon(rgb(0xe0494d), back); }});
+    jobs.push_back({"Textures/GUI/panel", [=] { return panel(); }});
 
+    parallelFor(static_cast<int>(jobs.size()), [&](int i) { out.png(jobs[static_cast<std::size_t>(i)].path, jobs[static_cast<std::size_t>(i)].paint()); });
     return out.finish();
 }
