@@ -4,6 +4,12 @@
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/SettingsStore.h"
+#include "engine/input/Input.h"
+#include "engine/input/InputTimeline.h"
+#include "engine/input/RecordingInput.h"
+#include "engine/input/ScriptedInput.h"
+#include "engine/physics/PhysicsComponents.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/render/NullRenderer.h"
 #include "engine/render/RenderAssets.h"
 #include "engine/render/Screen.h"
@@ -23,7 +29,7 @@ namespace app {
 
 int Program::main(int argc, char** argv) {
     std::vector<std::string> args(argv, argv + argc);
-    ParseResult parsed = parseProgramOptions(args, TARNWICK_DEFAULT_DATA_DIR, TARNWICK_VERSION);
+    ParseResult parsed = parseProgramOptions(args, TARNWICK_DEFAULT_DATA_DIR, TARNWICK_DEFAULT_CONTENT_DIR, TARNWICK_VERSION);
     if (parsed.action == ParseResult::Action::Exit) {
         std::fputs(parsed.output.c_str(), parsed.exitCode == 0 ? stdout : stderr);
         return parsed.exitCode;
@@ -44,6 +50,16 @@ int Program::run() {
         engine::Log::error("The data folder " + options_.dataDir +
                            " does not exist or is not a folder (give it with --data DIR)");
         return 1;
+    }
+    // A script that cannot be read is a bad command line: say so before anything starts.
+    if (!options_.inputFile.empty()) {
+        engine::DataError error;
+        std::optional<engine::InputTimeline> timeline = engine::InputTimeline::load(options_.inputFile, error);
+        if (!timeline) {
+            std::fprintf(stderr, "tarnwick: --input: %s\n", error.message().c_str());
+            return 2;
+        }
+        script_ = std::move(*timeline);
     }
     if (!options_.seedGiven) {
         options_.seed = std::random_device{}();
@@ -78,10 +94,27 @@ int Program::runHeadless() {
     engine::EngineDef def;
     def.dataFolder = options_.dataDir;
     def.seed = options_.seed;
+    if (!options_.contentDir.empty()) {
+        std::error_code ec;
+        if (std::filesystem::is_directory(options_.contentDir, ec)) {
+            def.contentFolders.push_back(options_.contentDir);
+        } else {
+            engine::Log::warning("The content folder " + options_.contentDir +
+                                 " is missing: textures, meshes and sounds show as placeholders");
+        }
+    }
     engine::Engine engine(def);
     engine::NullRenderer renderer(engine);
     engine.setRenderBackend(&renderer);
+    engine::PhysicsWorld physics(engine);
+    engine::Input input;
+    engine::ScriptedInput scripted(engine, input, script_);
+    engine::RecordingInput recording(engine, input, scripted);
+    const bool record = !options_.recordInputFile.empty();
+    engine.setInputBackend(record ? static_cast<engine::InputBackend*>(&recording) : &scripted);
+
     // Higher layers first: the game registers stand-ins only for names no one has taken.
+    engine::registerPhysicsComponents(engine.registry());
     gui::registerGuiComponents(engine.registry());
     game::registerGameComponents(engine.registry());
 
@@ -105,6 +138,13 @@ int Program::runHeadless() {
     }
     engine::Log::info("Ran " + std::to_string(framesRun) + " frames headless, scene \"" + engine.sceneName() + "\"");
     engine.clear();
+    if (record) {
+        std::string error;
+        if (!recording.recorder().timeline().save(options_.recordInputFile, error)) {
+            engine::Log::error("Cannot write the recorded input to " + options_.recordInputFile + ": " + error);
+            return 1;
+        }
+    }
     return 0;
 }
 

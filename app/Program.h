@@ -2,6 +2,8 @@
 
 #include "app/ProgramOptions.h"
 
+#include "engine/input/InputTimeline.h"
+
 namespace app {
 
 // The program around the game: reads the command line, picks the backends, opens the settings
@@ -26,6 +28,7 @@ private:
     bool frameLimitReached(long long framesRun, double realSeconds) const;
 
     ProgramOptions options_;
+    engine::InputTimeline script_;  // empty without --input
 };
 
 }  // namespace app

@@ -30,10 +30,11 @@ bool parseScreenSize(const std::string& text, int& width, int& height) {
 }  // namespace
 
 ParseResult parseProgramOptions(const std::vector<std::string>& args, const std::string& defaultDataDir,
-                                const std::string& version) {
+                                const std::string& defaultContentDir, const std::string& version) {
     ParseResult result;
     ProgramOptions& o = result.options;
     o.dataDir = defaultDataDir;
+    o.contentDir = defaultContentDir;
 
     CLI::App cli{"Tarnwick: flick the Volisk and steer it through the course to the goal."};
     cli.name("tarnwick");
@@ -62,6 +63,8 @@ ParseResult parseProgramOptions(const std::vector<std::string>& args, const std:
     cli.add_flag("--fullscreen", o.fullscreen, "Start in fullscreen");
     cli.add_option("--settings", o.settingsFile, "Settings database file (default: the user's data folder)");
     cli.add_option("--data", o.dataDir, "The game's data folder");
+    cli.add_option("--content", o.contentDir,
+                   "Folder of the textures, meshes and sounds made at build time (searched after --data)");
     int64_t shotFrame = 0;
     auto* shotFrameOpt = cli.add_option("--screenshot-frame", shotFrame, "Write a screenshot of this frame")
                              ->check(CLI::NonNegativeNumber);

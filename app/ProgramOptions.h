@@ -26,6 +26,7 @@ struct ProgramOptions {
     bool fullscreen = false;
     std::string settingsFile;               // empty: the user's data folder
     std::string dataDir;                    // the game's data folder
+    std::string contentDir;                 // content made at build time, searched after dataDir
     std::optional<int64_t> screenshotFrame;
     std::string screenshotPath;
     std::string logFile;
@@ -44,6 +45,6 @@ struct ParseResult {
 
 // args[0] is the program name.
 ParseResult parseProgramOptions(const std::vector<std::string>& args, const std::string& defaultDataDir,
-                                const std::string& version);
+                                const std::string& defaultContentDir, const std::string& version);
 
 }  // namespace app

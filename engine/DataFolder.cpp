@@ -8,10 +8,20 @@ namespace engine {
 
 namespace fs = std::filesystem;
 
-DataFolder::DataFolder(fs::path root) {
+namespace {
+
+fs::path canonicalFolder(const fs::path& folder) {
     std::error_code ec;
-    fs::path canonical = fs::weakly_canonical(root, ec);
-    root_ = ec ? root : canonical;
+    fs::path canonical = fs::weakly_canonical(folder, ec);
+    return ec ? folder : canonical;
+}
+
+}  // namespace
+
+DataFolder::DataFolder(fs::path root) : root_(canonicalFolder(root)) {}
+
+void DataFolder::addOverlay(const fs::path& folder) {
+    if (!folder.empty()) overlays_.push_back(canonicalFolder(folder));
 }
 
 bool DataFolder::isSafeRelativePath(std::string_view path, std::string& reason) {
@@ -47,7 +57,18 @@ std::optional<fs::path> DataFolder::resolve(std::string_view relative, std::stri
         reason = "no data folder";
         return std::nullopt;
     }
-    fs::path candidate = root_ / fs::path(std::string(relative));
+    if (auto found = resolveIn(root_, relative, reason)) return found;
+    for (const fs::path& overlay : overlays_) {
+        std::string overlayReason;
+        if (auto found = resolveIn(overlay, relative, overlayReason)) return found;
+        // A file that exists but is refused says more than "no such file" from the root.
+        if (overlayReason != "no such file" && reason == "no such file") reason = overlayReason;
+    }
+    return std::nullopt;
+}
+
+std::optional<fs::path> DataFolder::resolveIn(const fs::path& root, std::string_view relative, std::string& reason) {
+    fs::path candidate = root / fs::path(std::string(relative));
     std::error_code ec;
     fs::path real = fs::canonical(candidate, ec);
     if (ec) {
@@ -55,7 +76,7 @@ std::optional<fs::path> DataFolder::resolve(std::string_view relative, std::stri
         return std::nullopt;
     }
     // A symbolic link inside the folder must not lead out of it.
-    auto rootText = root_.native();
+    const auto& rootText = root.native();
     const auto& realText = real.native();
     if (realText.compare(0, rootText.size(), rootText) != 0 ||
         (realText.size() > rootText.size() && realText[rootText.size()] != '/')) {

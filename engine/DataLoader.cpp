@@ -55,9 +55,8 @@ private:
 
 namespace {
 
-bool onlyKeys(const JsonNode& node, std::initializer_list<const char*> allowed, const char* where, CheckContext& ctx,
-              const DataFile& file, DataError& error) {
-    (void)ctx;
+bool onlyKeys(const JsonNode& node, std::initializer_list<const char*> allowed, const char* where, const DataFile& file,
+              DataError& error) {
     for (const auto& m : node.members) {
         bool known = false;
         for (const char* a : allowed) known = known || m.key == a;
@@ -98,13 +97,13 @@ std::shared_ptr<const DataFile> DataLoader::readFile(const std::string& path, Da
 }
 
 bool DataLoader::checkObject(const DataFile& file, const JsonNode& node, ObjectDef& def, std::set<std::string>& ids,
-                             DataError& error, bool isTemplateRoot) {
+                             DataError& error) {
     CheckContext ctx(*this, file, error);
     if (!node.isObject()) return ctx.fail(node, "an object entry must be a JSON object, got " + std::string(node.typeDescription()));
     def.node = &node;
     if (!onlyKeys(node, {"name", "id", "tag", "layer", "active", "position", "rotation", "scale", "components",
                          "children", "template"},
-                  "an object entry", ctx, file, error))
+                  "an object entry", file, error))
         return false;
     if (!addId(file, node, def.id, ids, error)) return false;
 
@@ -171,7 +170,7 @@ bool DataLoader::checkObject(const DataFile& file, const JsonNode& node, ObjectD
         for (const JsonNode& entry : list->items) {
             if (!entry.isObject())
                 return ctx.fail(entry, "a component entry must be a JSON object, got " + std::string(entry.typeDescription()));
-            if (!onlyKeys(entry, {"type", "id", "enabled", "fields"}, "a component entry", ctx, file, error)) return false;
+            if (!onlyKeys(entry, {"type", "id", "enabled", "fields"}, "a component entry", file, error)) return false;
             ComponentDef c;
             c.node = &entry;
             const JsonNode* type = entry.find("type");
@@ -212,11 +211,10 @@ bool DataLoader::checkObject(const DataFile& file, const JsonNode& node, ObjectD
         if (!list->isArray()) return ctx.fail(*list, "'children' must be an array, got " + std::string(list->typeDescription()));
         for (const JsonNode& child : list->items) {
             ObjectDef c;
-            if (!checkObject(file, child, c, ids, error, false)) return false;
+            if (!checkObject(file, child, c, ids, error)) return false;
             def.children.push_back(std::move(c));
         }
     }
-    (void)isTemplateRoot;
     return true;
 }
 
@@ -226,7 +224,7 @@ std::shared_ptr<const SceneData> DataLoader::parseScene(std::string path, std::s
     const JsonNode& root = file->root();
     CheckContext ctx(*this, *file, error);
     if (!root.isObject()) return ctx.fail(root, "a scene file must be a JSON object"), nullptr;
-    if (!onlyKeys(root, {"objects"}, "a scene file", ctx, *file, error)) return nullptr;
+    if (!onlyKeys(root, {"objects"}, "a scene file", *file, error)) return nullptr;
     const JsonNode* objects = root.find("objects");
     if (!objects) return ctx.fail(root, "a scene file needs \"objects\""), nullptr;
     if (!objects->isArray()) return ctx.fail(*objects, "'objects' must be an array"), nullptr;
@@ -235,7 +233,7 @@ std::shared_ptr<const SceneData> DataLoader::parseScene(std::string path, std::s
     std::set<std::string> ids;
     for (const JsonNode& o : objects->items) {
         ObjectDef def;
-        if (!checkObject(*file, o, def, ids, error, false)) return nullptr;
+        if (!checkObject(*file, o, def, ids, error)) return nullptr;
         scene->objects.push_back(std::move(def));
     }
     return scene;
@@ -248,13 +246,11 @@ std::shared_ptr<const SceneData> DataLoader::loadScene(std::string_view name, Da
         error = DataError{path, 0, 0, reason};
         return nullptr;
     }
-    bool missing = false;
     std::string text;
     if (!folder_.read(path, text, reason)) {
         error = DataError{path, 0, 0, reason == "no such file" ? "scene '" + std::string(name) + "' not found" : reason};
         return nullptr;
     }
-    (void)missing;
     auto scene = parseScene(path, std::move(text), error);
     if (scene) std::const_pointer_cast<SceneData>(scene)->name = std::string(name);
     return scene;
@@ -277,7 +273,7 @@ std::shared_ptr<const ObjectTemplate> DataLoader::loadTemplate(std::string_view 
     const JsonNode& root = file->root();
     CheckContext ctx(*this, *file, error);
     if (!root.isObject()) return ctx.fail(root, "a template file must be a JSON object"), nullptr;
-    if (!onlyKeys(root, {"object"}, "a template file", ctx, *file, error)) return nullptr;
+    if (!onlyKeys(root, {"object"}, "a template file", *file, error)) return nullptr;
     const JsonNode* object = root.find("object");
     if (!object) return ctx.fail(root, "a template file needs \"object\""), nullptr;
 
@@ -290,7 +286,7 @@ std::shared_ptr<const ObjectTemplate> DataLoader::loadTemplate(std::string_view 
     templates_[key] = t;
     inProgress_.insert(key);
     std::set<std::string> ids;
-    bool ok = checkObject(*file, *object, t->root, ids, error, true);
+    bool ok = checkObject(*file, *object, t->root, ids, error);
     inProgress_.erase(key);
     if (!ok) {
         templates_.erase(key);

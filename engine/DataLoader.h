@@ -36,7 +36,7 @@ private:
 
     std::shared_ptr<const DataFile> readFile(const std::string& path, DataError& error, bool& missing);
     bool checkObject(const DataFile& file, const JsonNode& node, ObjectDef& def, std::set<std::string>& ids,
-                     DataError& error, bool isTemplateRoot);
+                     DataError& error);
 
     const DataFolder& folder_;
     const ComponentRegistry& registry_;

@@ -28,6 +28,7 @@ Engine::Engine(EngineDef def)
       registry_(def.registry ? def.registry : &ComponentRegistry::global()),
       routines_(time_),
       loader_(std::make_unique<DataLoader>(dataFolder_, *registry_)) {
+    for (const auto& folder : def.contentFolders) dataFolder_.addOverlay(folder);
     liveEngines().push_back(this);
 }
 

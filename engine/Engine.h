@@ -37,6 +37,8 @@ struct EngineDef {
     std::uint64_t seed = 0;
     // Null: the process-wide registry.
     ComponentRegistry* registry = nullptr;
+    // Folders of content made at build time, laid out like the data folder and searched after it.
+    std::vector<std::filesystem::path> contentFolders = {};
 };
 
 // The scene engine: owns the scene objects, runs the frame and loads scenes and templates.

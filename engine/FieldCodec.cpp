@@ -121,7 +121,6 @@ void missingReference(const JsonNode& node, BindContext& ctx, const char* what) 
 }
 
 Transform* transformOf(SceneObject* object) { return object ? &object->transform() : nullptr; }
-SceneObject* objectOf(Component* component) { return component ? &component->sceneObject() : nullptr; }
 
 }  // namespace fieldcodec
 }  // namespace engine

@@ -42,7 +42,6 @@ bool wrongKind(const JsonNode& node, const char* expected, BindContext& ctx);
 bool readReference(const JsonNode& node, BindContext& ctx, BindContext::Target& target, bool& present);
 void missingReference(const JsonNode& node, BindContext& ctx, const char* what);
 Transform* transformOf(SceneObject* object);
-SceneObject* objectOf(Component* component);
 }  // namespace fieldcodec
 
 template <class V>

@@ -49,6 +49,10 @@ bool Routine::ChildAwaiter::await_suspend(Handle waiting) {
     return parent->scheduler->waitFor(*parent, started);
 }
 
+Routine waitUntil(std::function<bool()> condition) {
+    while (!condition()) co_await nextFrame();
+}
+
 bool RoutineHandle::isRunning() const {
     auto s = state_.lock();
     return s && !s->finished;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <coroutine>
+#include <functional>
 #include <memory>
 
 namespace engine {
@@ -113,5 +114,9 @@ inline RoutineWaitAwaiter waitSeconds(double seconds) { return {RoutineWait::Gam
 inline RoutineWaitAwaiter waitRealSeconds(double seconds) { return {RoutineWait::RealTime, seconds}; }
 // Resumes after this frame's rendering (the next frame's when already there).
 inline RoutineWaitAwaiter endOfFrame() { return {RoutineWait::EndOfFrame, 0.0}; }
+
+// A routine that ends in the first frame (checked after the frame hooks) in which condition
+// holds, at once when it already does: co_await waitUntil([&] { return !fader.isFading(); });
+Routine waitUntil(std::function<bool()> condition);
 
 }  // namespace engine

@@ -34,8 +34,8 @@ enum class DeviceOrientation : std::int32_t {
 };
 
 // What the GUI reads of the player's input: touches in the platform's order, the left mouse
-// button and the device orientation. The engine's input layer (or a test) installs one; with
-// none installed there are no touches and the orientation is unknown.
+// button and the device orientation. A test installs its own; otherwise the engine's current
+// input is read, and with neither there are no touches and the orientation is unknown.
 class GuiInput {
 public:
     virtual ~GuiInput() = default;
@@ -44,7 +44,8 @@ public:
     virtual MouseButtonState leftMouseButton() const { return {}; }
     virtual DeviceOrientation deviceOrientation() const { return DeviceOrientation::Unknown; }
 
-    // Not owned; the installer keeps it alive while installed. Null uninstalls.
+    // Not owned; the installer keeps it alive while installed. Null uninstalls (back to the
+    // engine's input).
     static void install(GuiInput* input);
     static GuiInput* installed();
 };

@@ -9,7 +9,7 @@ using app::parseProgramOptions;
 
 ParseResult parse(std::vector<std::string> args) {
     args.insert(args.begin(), "tarnwick");
-    return parseProgramOptions(args, "/data", "1.2.3");
+    return parseProgramOptions(args, "/data", "/content", "1.2.3");
 }
 
 TEST(ProgramOptions, HeadlessRunOptionsAreRead) {

@@ -137,6 +137,9 @@ public:
         mark("end of frame");
         co_await child();
         mark("after child");
+        int polls = 0;
+        co_await waitUntil([&] { return ++polls == 3; });
+        mark("condition");
     }
 
 protected:
@@ -150,7 +153,8 @@ TEST(Routines, WaitsResumeAtTheirFrames) {
     // Frame 1 begins at 0.1 s of game time; 0.25 s later is frame 4 (0.4 s). Real time runs on
     // while the scale is 0; the child's 0.3 s end at frame 10.
     EXPECT_EQ(w->seen, (std::vector<std::string>{"begin@1", "next@2", "game 0.25@5", "real 0.2@7", "end of frame@7",
-                                                  "child@7", "child done@10", "after child@10"}));
+                                                  "child@7", "child done@10", "after child@10",
+                                                  "condition@12"}));
     EXPECT_FALSE(w->main.isRunning());
 }
 

@@ -1,5 +1,8 @@
 #include "engine/Engine.h"
 #include "engine/Resources.h"
+#include "engine/DataFolder.h"
+
+#include "TempDataFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -55,3 +58,22 @@ TEST(Ref, GoesEmptyWhenItsTargetIsDestroyed) {
 }
 
 }  // namespace
+
+TEST(DataFolderOverlay, FilesAreFoundInTheRootFirstThenInTheOverlay) {
+    TempDataFolder data;
+    TempDataFolder content;
+    data.write("Textures/a.png", "from data");
+    content.write("Textures/a.png", "from content");
+    content.write("Textures/b.png", "only content");
+    engine::DataFolder folder(data.path());
+    folder.addOverlay(content.path());
+
+    std::string text, reason;
+    ASSERT_TRUE(folder.read("Textures/a.png", text, reason)) << reason;
+    EXPECT_EQ(text, "from data");
+    ASSERT_TRUE(folder.read("Textures/b.png", text, reason)) << reason;
+    EXPECT_EQ(text, "only content");
+    EXPECT_FALSE(folder.read("Textures/c.png", text, reason));
+    EXPECT_EQ(reason, "no such file");
+    EXPECT_FALSE(folder.read("../Textures/b.png", text, reason));
+}

@@ -1,0 +1,36 @@
+#include "common/utility/FileSystemDirectory.h"
+
+#include <system_error>
+
+namespace Zanvo::Common::Utility {
+
+bool FileSystemDirectory::exists() const {
+    std::error_code error;
+    return std::filesystem::is_directory(absolutePath_, error);
+}
+
+std::vector<std::shared_ptr<IDirectory>> FileSystemDirectory::GetSubdirectories() const {
+    return fileSystem_.SubdirectoriesOf(absolutePath_);
+}
+
+std::vector<std::shared_ptr<IFile>> FileSystemDirectory::GetFiles() const {
+    return fileSystem_.FilesOf(absolutePath_);
+}
+
+std::shared_ptr<IFile> FileSystemDirectory::File(std::string_view path) const {
+    return fileSystem_.FileIn(absolutePath_, path);
+}
+
+std::shared_ptr<IDirectory> FileSystemDirectory::Subdirectory(std::string_view path) const {
+    return fileSystem_.SubdirectoryIn(absolutePath_, path);
+}
+
+std::string FileSystemDirectory::ToRelativePath(const std::filesystem::path& absolutePath) const {
+    return SafeFileSystem::ToRelativePath(absolutePath_, absolutePath);
+}
+
+void FileSystemDirectory::Delete(bool recursive) {
+    SafeFileSystem::DeleteDirectory(absolutePath_, recursive);
+}
+
+}  // namespace Zanvo::Common::Utility

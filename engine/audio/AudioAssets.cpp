@@ -1,0 +1,23 @@
+#include "engine/audio/AudioAssets.h"
+
+#include "engine/ComponentRegistry.h"
+#include "engine/Engine.h"
+#include "engine/audio/AudioListener.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/audio/SoundClip.h"
+
+namespace engine {
+
+void registerAudioAssets(Engine& engine) {
+    auto loader = std::make_shared<SoundClipLoader>(engine.dataFolder());
+    engine.resources().setLoader<SoundClip>([loader](const std::string& path) { return loader->load(path); });
+    registerAudioComponents(engine.registry());
+}
+
+void registerAudioComponents(ComponentRegistry& registry) {
+    if (registry.find("AudioSource") != nullptr) return;
+    registry.add<AudioSource>("AudioSource");
+    registry.add<AudioListener>("AudioListener");
+}
+
+}  // namespace engine

@@ -1,0 +1,520 @@
+#include "engine/gl/GlRenderer.h"
+
+#include "engine/ComponentRegistry.h"
+#include "engine/Engine.h"
+#include "engine/Log.h"
+#include "engine/Transform.h"
+#include "engine/gl/GlMeshCache.h"
+#include "engine/gl/GlProgram.h"
+#include "engine/gl/GlShaders.h"
+#include "engine/gl/GlTextCache.h"
+#include "engine/gl/GlTextureCache.h"
+#include "engine/gl/GlWindow.h"
+#include "engine/gl/GuiQuads.h"
+#include "engine/gl/MaterialLook.h"
+#include "engine/gl/scene/Glow.h"
+#include "engine/gl/scene/ParticleEmitter.h"
+#include "engine/gl/scene/SceneEffects.h"
+#include "engine/gl/scene/SceneLighting.h"
+#include "engine/gl/scene/TrailRenderer.h"
+#include "engine/render/FrameBuilder.h"
+#include "engine/render/RenderAssets.h"
+#include "engine/render/RenderQueue.h"
+#include "engine/render/Screen.h"
+
+#include <epoxy/gl.h>
+#include <glm/geometric.hpp>
+#include <glm/gtc/matrix_inverse.hpp>
+#include <glm/gtc/matrix_transform.hpp>
+
+#include <chrono>
+#include <cmath>
+#include <ctime>
+
+namespace engine {
+
+namespace {
+
+// The scene's light in the shader's terms.
+struct Light {
+    glm::vec3 toSun{0.0f, 1.0f, 0.0f};
+    glm::vec3 sunColor{1.0f};
+    glm::vec3 ambient{0.5f};
+    bool fog = false;
+    glm::vec3 fogColor{1.0f};
+    glm::vec2 fogRange{0.0f, 1.0f};
+    glm::vec3 skyTop{0.0f}, skyHorizon{0.0f}, skyBottom{0.0f};
+};
+
+Light lightOf(const SceneLighting* s) {
+    static const SceneLighting defaults;
+    const SceneLighting& l = s != nullptr ? *s : defaults;
+    Light out;
+    glm::vec3 dir = l.sunDirection;
+    if (glm::length(dir) < 1e-6f) dir = {0.0f, -1.0f, 0.0f};
+    out.toSun = -glm::normalize(dir);
+    out.sunColor = glm::vec3(l.sunColor.toVec4()) * l.sunIntensity;
+    out.ambient = glm::vec3(l.ambientColor.toVec4());
+    out.fog = l.fog;
+    out.fogColor = glm::vec3(l.fogColor.toVec4());
+    out.fogRange = {l.fogStart, l.fogEnd};
+    out.skyTop = glm::vec3(l.skyTopColor.toVec4());
+    out.skyHorizon = glm::vec3(l.skyHorizonColor.toVec4());
+    out.skyBottom = glm::vec3(l.skyBottomColor.toVec4());
+    return out;
+}
+
+void setCull(MaterialLook::Cull cull) {
+    if (cull == MaterialLook::Cull::Off) {
+        glDisable(GL_CULL_FACE);
+        return;
+    }
+    glEnable(GL_CULL_FACE);
+    glCullFace(cull == MaterialLook::Cull::Back ? GL_BACK : GL_FRONT);
+}
+
+void setBlend(MaterialLook::Blend blend) {
+    switch (blend) {
+        case MaterialLook::Blend::Opaque:
+            glDisable(GL_BLEND);
+            glDepthMask(GL_TRUE);
+            break;
+        case MaterialLook::Blend::Alpha:
+            glEnable(GL_BLEND);
+            glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+            glDepthMask(GL_FALSE);
+            break;
+        case MaterialLook::Blend::Additive:
+            glEnable(GL_BLEND);
+            glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE);
+            glDepthMask(GL_FALSE);
+            break;
+    }
+}
+
+// A sphere of directions, finer near the horizon where the colours change fastest.
+std::vector<GlVertex> skyDome() {
+    constexpr int RINGS = 16;
+    constexpr int SEGMENTS = 32;
+    auto at = [](int ring, int segment) {
+        const float t = static_cast<float>(ring) / RINGS * 2.0f - 1.0f;  // -1 nadir .. 1 zenith
+        const float elevation = std::copysign(t * t, t) * 1.5707964f;
+        const float azimuth = static_cast<float>(segment) / SEGMENTS * 6.2831855f;
+        GlVertex v;
+        v.position = {std::cos(elevation) * std::sin(azimuth), std::sin(elevation), std::cos(elevation) * std::cos(azimuth)};
+        return v;
+    };
+    std::vector<GlVertex> out;
+    for (int r = 0; r < RINGS; ++r) {
+        for (int s = 0; s < SEGMENTS; ++s) {
+            const GlVertex a = at(r, s), b = at(r, s + 1), c = at(r + 1, s + 1), d = at(r + 1, s);
+            out.insert(out.end(), {a, b, c, a, c, d});
+        }
+    }
+    return out;
+}
+
+std::string timestamp() {
+    const std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
+    std::tm utc{};
+    gmtime_r(&now, &utc);
+    char text[32];
+    std::strftime(text, sizeof text, "%Y%m%d-%H%M%S", &utc);
+    return text;
+}
+
+}  // namespace
+
+struct GlRenderer::Impl {
+    GlProgram opaque;
+    GlProgram cutout;
+    // The scene program in use for this draw.
+    GlProgram* scene = &opaque;
+    GlProgram sky;
+    GlProgram gui;
+    GlMeshCache meshes;
+    GlTextureCache textures;
+    GlTextCache texts;
+    GlStreamBuffer stream;
+    GlStreamBuffer quad;
+    GlStreamBuffer dome;
+    int domeVertices = 0;
+    unsigned guiSampler = 0;
+    Light light;
+
+    // Per camera.
+    glm::mat4 viewProjection{1.0f};
+    glm::vec3 cameraPosition{0.0f};
+    glm::vec3 cameraRight{1.0f, 0.0f, 0.0f};
+    glm::vec3 cameraUp{0.0f, 1.0f, 0.0f};
+
+    ~Impl() {
+        if (guiSampler != 0) glDeleteSamplers(1, &guiSampler);
+    }
+
+    // Picks the variant for the look and sets its material uniforms.
+    void useScene(const MaterialLook& look, bool fog, unsigned texture) {
+        GlProgram* wanted = look.alphaCutoff >= 0.0f ? &cutout : &opaque;
+        if (wanted != scene) {
+            scene = wanted;
+            scene->use();
+        }
+        scene->set("uColor", look.color);
+        scene->set("uEmission", look.emission);
+        scene->set("uLit", look.lit ? 1 : 0);
+        scene->set("uFog", fog && light.fog ? 1 : 0);
+        scene->set("uAlphaCutoff", look.alphaCutoff);
+        scene->set("uUvTransform", glm::vec4(look.uvScale, look.uvOffset));
+        scene->set("uTextured", texture != textures.white() ? 1 : 0);
+        setCull(look.cull);
+        glBindTexture(GL_TEXTURE_2D, texture);
+    }
+
+    void setModel(const glm::mat4& model) {
+        scene->set("uModel", model);
+        scene->set("uNormalMatrix", glm::inverseTranspose(glm::mat3(model)));
+    }
+};
+
+GlRenderer::GlRenderer(GlWindow& window) : window_(window) {}
+
+GlRenderer::~GlRenderer() = default;
+
+std::unique_ptr<GlRenderer> GlRenderer::create(Engine& engine, GlWindow& window, std::string& error) {
+    registerRenderAssetLoaders(engine);
+    if (engine.registry().find("Camera") == nullptr) registerRenderComponents(engine.registry());
+    registerSceneEffectComponents(engine.registry());
+    registerSceneEffectLoaders(engine);
+
+    std::unique_ptr<GlRenderer> renderer(new GlRenderer(window));
+    renderer->impl_ = std::make_unique<Impl>();
+    Impl& impl = *renderer->impl_;
+    std::string why;
+    if (!impl.opaque.build(GlShaders::SCENE_VERTEX, GlShaders::SCENE_FRAGMENT, why) ||
+        !impl.cutout.build(GlShaders::SCENE_VERTEX, GlShaders::SCENE_FRAGMENT, why, "#define ALPHA_TEST 1\n") ||
+        !impl.sky.build(GlShaders::SKY_VERTEX, GlShaders::SKY_FRAGMENT, why) ||
+        !impl.gui.build(GlShaders::GUI_VERTEX, GlShaders::GUI_FRAGMENT, why)) {
+        error = "The OpenGL shaders cannot be built (" + why + "); run with --headless to play without a window";
+        return nullptr;
+    }
+    // One unit square (two triangles) serves the sky, the GUI and 3D text lines.
+    std::vector<GlVertex> square;
+    for (const glm::vec2 p : {glm::vec2(0, 0), glm::vec2(1, 0), glm::vec2(1, 1), glm::vec2(0, 0), glm::vec2(1, 1),
+                              glm::vec2(0, 1)}) {
+        GlVertex v;
+        v.position = glm::vec3(p, 0.0f);
+        v.normal = {0.0f, 0.0f, -1.0f};
+        v.uv = p;
+        square.push_back(v);
+    }
+    impl.quad.upload(square);
+    const std::vector<GlVertex> dome = skyDome();
+    impl.dome.upload(dome);
+    impl.domeVertices = static_cast<int>(dome.size());
+    glGenSamplers(1, &impl.guiSampler);
+    glSamplerParameteri(impl.guiSampler, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glSamplerParameteri(impl.guiSampler, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glSamplerParameteri(impl.guiSampler, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+    glSamplerParameteri(impl.guiSampler, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    for (GlProgram* p : {&impl.opaque, &impl.cutout, &impl.sky, &impl.gui}) {
+        p->use();
+        p->set("uTexture", 0);
+    }
+    return renderer;
+}
+
+void GlRenderer::requestScreenshot(std::string file) { pendingScreenshot_ = std::move(file); }
+
+RgbaImage GlRenderer::readPixels() const {
+    RgbaImage image;
+    image.width = window_.drawableWidth();
+    image.height = window_.drawableHeight();
+    image.pixels.resize(static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.height) * 4u);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadBuffer(GL_BACK);
+    glReadPixels(0, 0, image.width, image.height, GL_RGBA, GL_UNSIGNED_BYTE, image.pixels.data());
+    // What blending left in the alpha channel is no part of the picture.
+    for (std::size_t i = 3; i < image.pixels.size(); i += 4) image.pixels[i] = 255;
+    return image;
+}
+
+void GlRenderer::render(Engine& engine) {
+    Impl& impl = *impl_;
+    const int width = window_.drawableWidth();
+    const int height = window_.drawableHeight();
+    Screen::setSize(width, height);
+    frame_ = buildRenderFrame(engine, Screen::size());
+    stats_ = {};
+    impl.light = lightOf(SceneLighting::find());
+
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glDisable(GL_SCISSOR_TEST);
+    glDisable(GL_CULL_FACE);
+    // Front faces wind clockwise as seen, as the engine's meshes (and their normals) have them.
+    glFrontFace(GL_CW);
+    glViewport(0, 0, width, height);
+    const bool firstCovers = !frame_.cameras.empty() &&
+                             (frame_.cameras.front().clearFlags == ClearFlags::Skybox ||
+                              frame_.cameras.front().clearFlags == ClearFlags::SolidColor) &&
+                             frame_.cameras.front().projection.pixelRect == glm::vec4(0, 0, width, height);
+    if (!firstCovers) {
+        glDepthMask(GL_TRUE);
+        glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    }
+
+    const auto emitters = engine.findObjectsOfType<ParticleEmitter>();
+    const auto trails = engine.findObjectsOfType<TrailRenderer>();
+    const auto glows = engine.findObjectsOfType<Glow>();
+    const double now = engine.time().gameTime();
+
+    for (const CameraPass& pass : frame_.cameras) {
+        const glm::vec4 r = pass.projection.pixelRect;
+        const GLint x = static_cast<GLint>(std::lround(r.x));
+        const GLint y = static_cast<GLint>(std::lround(r.y));
+        const GLsizei w = static_cast<GLsizei>(std::lround(r.z));
+        const GLsizei h = static_cast<GLsizei>(std::lround(r.w));
+        if (w <= 0 || h <= 0) continue;
+        glViewport(x, y, w, h);
+        glScissor(x, y, w, h);
+        glEnable(GL_SCISSOR_TEST);
+        glDepthMask(GL_TRUE);
+        impl.viewProjection = pass.projection.projectionMatrix() * pass.projection.viewMatrix();
+        impl.cameraPosition = pass.projection.position;
+        impl.cameraRight = pass.projection.right;
+        impl.cameraUp = pass.projection.up;
+
+        switch (pass.clearFlags) {
+            case ClearFlags::SolidColor:
+                glClearColor(pass.backgroundColor.r, pass.backgroundColor.g, pass.backgroundColor.b, 1.0f);
+                glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+                break;
+            case ClearFlags::Skybox:
+                // The sky is drawn after the opaque geometry, only where nothing covers it.
+                glClear(GL_DEPTH_BUFFER_BIT);
+                break;
+            case ClearFlags::Depth: glClear(GL_DEPTH_BUFFER_BIT); break;
+            case ClearFlags::Nothing: break;
+        }
+
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LEQUAL);
+        for (GlProgram* p : {&impl.opaque, &impl.cutout}) {
+            p->use();
+            p->set("uViewProjection", impl.viewProjection);
+            p->set("uCameraPosition", impl.cameraPosition);
+            p->set("uToSun", impl.light.toSun);
+            p->set("uSunColor", impl.light.sunColor);
+            p->set("uAmbient", impl.light.ambient);
+            p->set("uFogColor", impl.light.fogColor);
+            p->set("uFogRange", impl.light.fogRange);
+        }
+        impl.scene = &impl.cutout;
+        glActiveTexture(GL_TEXTURE0);
+
+        bool skyDrawn = pass.clearFlags != ClearFlags::Skybox;
+        auto drawSky = [&] {
+            skyDrawn = true;
+            glDepthMask(GL_FALSE);
+            glDisable(GL_CULL_FACE);
+            glDisable(GL_BLEND);
+            impl.sky.use();
+            impl.sky.set("uViewRotationProjection",
+                         pass.projection.projectionMatrix() * glm::mat4(glm::mat3(pass.projection.viewMatrix())));
+            impl.sky.set("uTop", impl.light.skyTop);
+            impl.sky.set("uHorizon", impl.light.skyHorizon);
+            impl.sky.set("uBottom", impl.light.skyBottom);
+            impl.sky.set("uToSun", impl.light.toSun);
+            impl.sky.set("uSunColor", impl.light.sunColor);
+            impl.dome.bind();
+            glDrawArrays(GL_TRIANGLES, 0, impl.domeVertices);
+            ++stats_.drawCalls;
+            stats_.triangles += static_cast<std::size_t>(impl.domeVertices / 3);
+            impl.scene->use();
+        };
+
+        for (const SceneDraw& draw : pass.draws) {
+            if (!skyDrawn && RenderQueue::isTransparent(draw.queue)) drawSky();
+            MaterialLook look = materialLook(draw.material.get(), draw.queue);
+            if (draw.kind == SceneDraw::Kind::Mesh) {
+                if (!draw.mesh) continue;
+                const GlMeshCache::Entry& entry = impl.meshes.get(draw.mesh);
+                setBlend(look.blend);
+                impl.useScene(look, true, impl.textures.get(draw.material ? draw.material->mainTexture() : nullptr));
+                impl.setModel(draw.model);
+                glBindVertexArray(entry.vao);
+                glDrawElements(GL_TRIANGLES, entry.indexCount, GL_UNSIGNED_INT, nullptr);
+                ++stats_.drawCalls;
+                stats_.triangles += static_cast<std::size_t>(entry.indexCount / 3);
+            } else {
+                // 3D text: one square per line, coloured by the text and its font material.
+                look.lit = false;
+                if (!draw.text) continue;
+                const TextLayout3D& text = *draw.text;
+                look.color *= text.color;
+                look.uvScale = glm::vec2(1.0f);
+                look.uvOffset = glm::vec2(0.0f);
+                look.cull = MaterialLook::Cull::Off;
+                if (look.blend == MaterialLook::Blend::Opaque) look.blend = MaterialLook::Blend::Alpha;
+                setBlend(look.blend);
+                const auto lines = layoutTextLines(text.text, text.metrics, text.localRect, text.alignment,
+                                                   text.unitsPerPixel, [&](const std::string& line) {
+                                                       const auto& l = impl.texts.line(line, text.font, text.fontSize,
+                                                                                       text.fontStyle);
+                                                       return glm::vec2(l.width, l.height);
+                                                   });
+                impl.quad.bind();
+                for (const TextLineQuad& q : lines) {
+                    const auto& l = impl.texts.line(q.line, text.font, text.fontSize, text.fontStyle);
+                    if (l.texture == 0) continue;
+                    const glm::mat4 model = glm::scale(glm::translate(draw.model, glm::vec3(q.rect.x, q.rect.y, 0.0f)),
+                                                       glm::vec3(q.rect.width, q.rect.height, 1.0f));
+                    impl.useScene(look, true, l.texture);
+                    impl.setModel(model);
+                    glDrawArrays(GL_TRIANGLES, 0, 6);
+                    ++stats_.drawCalls;
+                    stats_.triangles += 2;
+                }
+            }
+        }
+
+        if (!skyDrawn) drawSky();
+
+        // Effects, after the scene they sit in: trails and blended particles, then light.
+        auto sees = [&pass](const Component* c) {
+            const int layer = c->sceneObject().layer();
+            return layer >= 0 && layer < 32 && ((pass.cullingMask >> layer) & 1u) != 0;
+        };
+        std::vector<GlVertex> vertices;
+        auto pushQuad = [&vertices](const glm::vec3& c, const glm::vec3& right, const glm::vec3& up,
+                                    const glm::vec4& color) {
+            const glm::vec3 corners[4] = {c - right - up, c + right - up, c + right + up, c - right + up};
+            const glm::vec2 uvs[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+            for (int i : {0, 1, 2, 0, 2, 3}) {
+                GlVertex v;
+                v.position = corners[i];
+                v.uv = uvs[i];
+                v.color = color;
+                vertices.push_back(v);
+            }
+        };
+        auto flush = [&](unsigned texture, MaterialLook::Blend blend, bool fog) {
+            if (vertices.empty()) return;
+            MaterialLook look;
+            look.lit = false;
+            look.blend = blend;
+            look.cull = MaterialLook::Cull::Off;
+            setBlend(blend);
+            impl.useScene(look, fog, texture);
+            impl.setModel(glm::mat4(1.0f));
+            impl.stream.upload(vertices);
+            glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(vertices.size()));
+            ++stats_.drawCalls;
+            stats_.triangles += vertices.size() / 3;
+            vertices.clear();
+        };
+
+        for (const TrailRenderer* trail : trails) {
+            if (!trail->enabled() || !sees(trail) || trail->points().size() < 2) continue;
+            const auto& points = trail->points();
+            for (std::size_t i = 0; i + 1 < points.size(); ++i) {
+                const glm::vec3 a = points[i].position;
+                const glm::vec3 b = points[i + 1].position;
+                const glm::vec3 along = b - a;
+                if (glm::length(along) < 1e-6f) continue;
+                auto side = [&](const glm::vec3& at) {
+                    glm::vec3 s = glm::cross(along, impl.cameraPosition - at);
+                    return glm::length(s) > 1e-6f ? glm::normalize(s) : impl.cameraRight;
+                };
+                const float fa = trail->ageFraction(points[i], now);
+                const float fb = trail->ageFraction(points[i + 1], now);
+                const glm::vec3 sa = side(a) * (0.5f * (trail->startWidth + (trail->endWidth - trail->startWidth) * fa));
+                const glm::vec3 sb = side(b) * (0.5f * (trail->startWidth + (trail->endWidth - trail->startWidth) * fb));
+                const glm::vec4 ca = glm::mix(trail->startColor.toVec4(), trail->endColor.toVec4(), fa);
+                const glm::vec4 cb = glm::mix(trail->startColor.toVec4(), trail->endColor.toVec4(), fb);
+                const GlVertex quad[4] = {{a - sa, {0, 1, 0}, {0, 0}, ca},
+                                          {a + sa, {0, 1, 0}, {0, 1}, ca},
+                                          {b + sb, {0, 1, 0}, {1, 1}, cb},
+                                          {b - sb, {0, 1, 0}, {1, 0}, cb}};
+                for (int k : {0, 1, 2, 0, 2, 3}) vertices.push_back(quad[k]);
+            }
+            flush(impl.textures.white(), trail->additive ? MaterialLook::Blend::Additive : MaterialLook::Blend::Alpha,
+                  true);
+        }
+        for (const ParticleEmitter* emitter : emitters) {
+            if (!emitter->enabled() || !sees(emitter) || emitter->particles().empty()) continue;
+            for (const Particle& p : emitter->particles()) {
+                const float half = emitter->sizeOf(p) * 0.5f;
+                pushQuad(p.position, impl.cameraRight * half, impl.cameraUp * half, emitter->colorOf(p));
+            }
+            const unsigned texture = emitter->texture ? impl.textures.get(emitter->texture) : impl.textures.spot();
+            flush(texture, emitter->additive ? MaterialLook::Blend::Additive : MaterialLook::Blend::Alpha, true);
+        }
+        for (const Glow* glow : glows) {
+            if (!glow->enabled() || !sees(glow)) continue;
+            const float half = glow->size * 0.5f;
+            glm::vec4 color = glow->color.toVec4();
+            color.a *= glow->intensity;
+            pushQuad(glow->transform().position(), impl.cameraRight * half, impl.cameraUp * half, color);
+        }
+        flush(impl.textures.spot(), MaterialLook::Blend::Additive, false);
+    }
+
+    // The GUI over everything, in screen pixels.
+    glDisable(GL_SCISSOR_TEST);
+    glDisable(GL_CULL_FACE);
+    glViewport(0, 0, width, height);
+    glDisable(GL_DEPTH_TEST);
+    setBlend(MaterialLook::Blend::Alpha);
+    impl.gui.use();
+    impl.gui.set("uScreen", glm::vec2(static_cast<float>(width), static_cast<float>(height)));
+    impl.quad.bind();
+    glActiveTexture(GL_TEXTURE0);
+    const auto quads = layoutGuiQuads(frame_.gui, [&](const GuiDraw& d, const std::string& line) {
+        const auto& l = impl.texts.line(line, d.font, d.fontSize, d.fontStyle);
+        return glm::vec2(l.width, l.height);
+    });
+    for (const GuiQuad& q : quads) {
+        if (q.line.empty()) {
+            glBindTexture(GL_TEXTURE_2D, impl.textures.get(q.draw->texture));
+            glBindSampler(0, impl.guiSampler);
+        } else {
+            const auto& l = impl.texts.line(q.line, q.draw->font, q.draw->fontSize, q.draw->fontStyle);
+            if (l.texture == 0) continue;
+            glBindTexture(GL_TEXTURE_2D, l.texture);
+            glBindSampler(0, 0);
+        }
+        impl.gui.set("uRect", glm::vec4(q.rect.x, q.rect.y, q.rect.width, q.rect.height));
+        impl.gui.set("uUvRect", q.uv);
+        impl.gui.set("uColor", q.color);
+        glDrawArrays(GL_TRIANGLES, 0, 6);
+        ++stats_.drawCalls;
+        stats_.triangles += 2;
+    }
+    glBindSampler(0, 0);
+    glDepthMask(GL_TRUE);
+
+    if (window_.takeScreenshotRequest() && pendingScreenshot_.empty()) {
+        pendingScreenshot_ = screenshotFolder_ + "/tarnwick-" + timestamp() + ".png";
+    }
+    if (!pendingScreenshot_.empty()) {
+        ScreenshotResult result;
+        result.file = std::move(pendingScreenshot_);
+        pendingScreenshot_.clear();
+        if (writePng(result.file, readPixels(), result.error)) {
+            Log::info("Screenshot written to " + result.file);
+        } else {
+            Log::error("Screenshot not written: " + result.error);
+        }
+        lastScreenshot_ = std::move(result);
+    }
+
+    window_.swapBuffers();
+    impl.texts.endFrame();
+    if (engine.time().frameCount() % 60 == 0) {
+        impl.meshes.collect();
+        impl.textures.collect();
+    }
+}
+
+}  // namespace engine

@@ -1,0 +1,19 @@
+#pragma once
+
+namespace engine::GlShaders {
+
+// Sources without their #version line: GlProgram adds it with the variant's defines.
+
+// Meshes, 3D text, particles, trails and glows: per-pixel sun and ambient light, fog; with
+// ALPHA_TEST defined, pixels below the cut-off are dropped (kept out of the other variant so
+// the rasteriser can test depth before shading).
+extern const char* const SCENE_VERTEX;
+extern const char* const SCENE_FRAGMENT;
+// The sky: a gradient dome round the camera at the far plane, coloured per vertex.
+extern const char* const SKY_VERTEX;
+extern const char* const SKY_FRAGMENT;
+// GUI quads in screen pixels from the bottom-left corner.
+extern const char* const GUI_VERTEX;
+extern const char* const GUI_FRAGMENT;
+
+}  // namespace engine::GlShaders

@@ -1,0 +1,202 @@
+#include "engine/gl/GlWindow.h"
+
+#include "engine/Log.h"
+
+#include <SDL.h>
+#include <epoxy/gl.h>
+
+#include <algorithm>
+
+namespace engine {
+
+namespace {
+
+constexpr const char* HEADLESS_HINT = "; run with --headless to play without a window";
+
+void setContextAttributes(bool multisample) {
+    SDL_GL_ResetAttributes();
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, multisample ? 1 : 0);
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, multisample ? 4 : 0);
+}
+
+}  // namespace
+
+struct GlWindow::Handles {
+    SDL_Window* window = nullptr;
+    SDL_GLContext context = nullptr;
+
+    ~Handles() {
+        if (context != nullptr) SDL_GL_DeleteContext(context);
+        if (window != nullptr) SDL_DestroyWindow(window);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    }
+};
+
+GlWindowResult GlWindow::open(const GlWindowDef& def) {
+    GlWindowResult result;
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        result.error = std::string("No display: the video system cannot start (") + SDL_GetError() + ")" + HEADLESS_HINT;
+        return result;
+    }
+    auto handles = std::make_unique<Handles>();
+    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (def.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    flags |= def.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN;
+    const int width = std::max(def.width, 1);
+    const int height = std::max(def.height, 1);
+
+    // Multisampling is asked for first; a display that cannot give it still gets a window.
+    for (bool multisample : {def.multisample, false}) {
+        setContextAttributes(multisample);
+        handles->window = SDL_CreateWindow(def.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
+                                           height, flags);
+        if (handles->window != nullptr) {
+            handles->context = SDL_GL_CreateContext(handles->window);
+            if (handles->context != nullptr) break;
+            SDL_DestroyWindow(handles->window);
+            handles->window = nullptr;
+        }
+        if (!multisample) break;
+    }
+    if (handles->window == nullptr) {
+        result.error = std::string("No OpenGL 3.3 core context: cannot open a window with one (") + SDL_GetError() +
+                       ")" + HEADLESS_HINT;
+        return result;
+    }
+    if (SDL_GL_MakeCurrent(handles->window, handles->context) != 0) {
+        result.error =
+            std::string("No OpenGL 3.3 core context: cannot make it current (") + SDL_GetError() + ")" + HEADLESS_HINT;
+        return result;
+    }
+    const int version = epoxy_gl_version();
+    if (version < 33 || epoxy_is_desktop_gl() == 0) {
+        result.error = "No OpenGL 3.3 core context: the driver gives version " + std::to_string(version / 10) + "." +
+                       std::to_string(version % 10) + HEADLESS_HINT;
+        return result;
+    }
+
+    std::unique_ptr<GlWindow> window(new GlWindow());
+    window->handles_ = std::move(handles);
+    int buffers = 0;
+    int samples = 0;
+    SDL_GL_GetAttribute(SDL_GL_MULTISAMPLEBUFFERS, &buffers);
+    SDL_GL_GetAttribute(SDL_GL_MULTISAMPLESAMPLES, &samples);
+    window->samples_ = buffers > 0 ? samples : 0;
+    if (window->samples_ > 1) glEnable(GL_MULTISAMPLE);
+    window->setVsync(def.vsync);
+    if (def.multisample && window->samples_ < 2) Log::warning("No multisampling available; edges are not smoothed");
+    Log::info("Window " + std::to_string(window->drawableWidth()) + "x" + std::to_string(window->drawableHeight()) +
+              " on " + window->rendererName() + ", " + std::to_string(window->samples_) + " samples");
+    result.window = std::move(window);
+    return result;
+}
+
+GlWindow::~GlWindow() = default;
+
+bool GlWindow::pollEvents() {
+    SDL_Event event;
+    while (SDL_PollEvent(&event) != 0) handleEvent(event);
+    return !closeRequested_;
+}
+
+void GlWindow::handleEvent(const SDL_Event& event) {
+    switch (event.type) {
+        case SDL_QUIT: closeRequested_ = true; break;
+        case SDL_WINDOWEVENT:
+            if (event.window.event == SDL_WINDOWEVENT_CLOSE) closeRequested_ = true;
+            break;
+        case SDL_KEYDOWN:
+            if (event.key.repeat == 0 && event.key.keysym.sym == SDLK_F11) toggleFullscreen();
+            if (event.key.repeat == 0 && event.key.keysym.sym == SDLK_F12) screenshotRequested_ = true;
+            break;
+        default: break;
+    }
+    // A listener may remove itself while it runs.
+    const auto listeners = listeners_;
+    for (const auto& entry : listeners) entry.second(event);
+}
+
+int GlWindow::addEventListener(EventListener listener) {
+    listeners_.emplace_back(++nextListenerId_, std::move(listener));
+    return nextListenerId_;
+}
+
+void GlWindow::removeEventListener(int id) {
+    std::erase_if(listeners_, [id](const auto& entry) { return entry.first == id; });
+}
+
+bool GlWindow::takeScreenshotRequest() {
+    const bool requested = screenshotRequested_;
+    screenshotRequested_ = false;
+    return requested;
+}
+
+int GlWindow::width() const {
+    int w = 0;
+    SDL_GetWindowSize(handles_->window, &w, nullptr);
+    return w;
+}
+
+int GlWindow::height() const {
+    int h = 0;
+    SDL_GetWindowSize(handles_->window, nullptr, &h);
+    return h;
+}
+
+int GlWindow::drawableWidth() const {
+    int w = 0;
+    SDL_GL_GetDrawableSize(handles_->window, &w, nullptr);
+    return std::max(w, 1);
+}
+
+int GlWindow::drawableHeight() const {
+    int h = 0;
+    SDL_GL_GetDrawableSize(handles_->window, nullptr, &h);
+    return std::max(h, 1);
+}
+
+bool GlWindow::fullscreen() const {
+    return (SDL_GetWindowFlags(handles_->window) & SDL_WINDOW_FULLSCREEN) != 0;
+}
+
+void GlWindow::setFullscreen(bool on) {
+    if (SDL_SetWindowFullscreen(handles_->window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+        Log::warning(std::string("Cannot switch fullscreen: ") + SDL_GetError());
+    }
+}
+
+void GlWindow::setVsync(bool on) {
+    if (!on) {
+        SDL_GL_SetSwapInterval(0);
+        vsync_ = false;
+        return;
+    }
+    // Adaptive first: a late frame tears instead of waiting a whole refresh.
+    vsync_ = SDL_GL_SetSwapInterval(-1) == 0 || SDL_GL_SetSwapInterval(1) == 0;
+}
+
+std::string GlWindow::rendererName() const {
+    const auto* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    return name != nullptr ? name : "an unknown renderer";
+}
+
+bool GlWindow::softwareRenderer() const {
+    const std::string name = rendererName();
+    for (const char* soft : {"llvmpipe", "softpipe", "swrast"}) {
+        if (name.find(soft) != std::string::npos) return true;
+    }
+    return false;
+}
+
+void GlWindow::swapBuffers() { SDL_GL_SwapWindow(handles_->window); }
+
+}  // namespace engine

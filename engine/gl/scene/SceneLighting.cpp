@@ -1,0 +1,30 @@
+#include "engine/gl/scene/SceneLighting.h"
+
+#include "engine/Engine.h"
+
+namespace engine {
+
+const SceneLighting* SceneLighting::find() {
+    Engine* engine = Engine::currentOrNull();
+    if (engine == nullptr) return nullptr;
+    for (SceneLighting* lighting : engine->findObjectsOfType<SceneLighting>()) {
+        if (lighting->enabled()) return lighting;
+    }
+    return nullptr;
+}
+
+void SceneLighting::registerFields(FieldList<SceneLighting>& f) {
+    f.field("sunDirection", &SceneLighting::sunDirection)
+        .field("sunColor", &SceneLighting::sunColor)
+        .field("sunIntensity", &SceneLighting::sunIntensity)
+        .field("ambientColor", &SceneLighting::ambientColor)
+        .field("fog", &SceneLighting::fog)
+        .field("fogColor", &SceneLighting::fogColor)
+        .field("fogStart", &SceneLighting::fogStart)
+        .field("fogEnd", &SceneLighting::fogEnd)
+        .field("skyTopColor", &SceneLighting::skyTopColor)
+        .field("skyHorizonColor", &SceneLighting::skyHorizonColor)
+        .field("skyBottomColor", &SceneLighting::skyBottomColor);
+}
+
+}  // namespace engine

@@ -1,0 +1,300 @@
+#include "engine/ComponentRegistry.h"
+#include "engine/Engine.h"
+#include "engine/LogCapture.h"
+#include "engine/SceneObject.h"
+#include "engine/audio/AudioListener.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/audio/MixerAudio.h"
+#include "engine/audio/NullAudio.h"
+#include "engine/audio/SoundClip.h"
+#include "engine/LogLevel.h"
+
+#include "engine/TempDataFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+
+namespace {
+
+using namespace engine;
+
+constexpr double FRAME = 0.02;
+
+// A mono 16-bit WAV of the given length in silence.
+std::string wav(double seconds, int rate = 8000) {
+    const auto samples = static_cast<std::uint32_t>(seconds * rate);
+    std::string b;
+    auto u32 = [&b](std::uint32_t v) {
+        for (int i = 0; i < 4; ++i) b.push_back(static_cast<char>((v >> (8 * i)) & 0xff));
+    };
+    auto u16 = [&b](std::uint16_t v) {
+        b.push_back(static_cast<char>(v & 0xff));
+        b.push_back(static_cast<char>(v >> 8));
+    };
+    b += "RIFF";
+    u32(36 + samples * 2);
+    b += "WAVEfmt ";
+    u32(16);
+    u16(1);
+    u16(1);
+    u32(static_cast<std::uint32_t>(rate));
+    u32(static_cast<std::uint32_t>(rate) * 2);
+    u16(2);
+    u16(16);
+    b += "data";
+    u32(samples * 2);
+    b.append(samples * 2, '\0');
+    return b;
+}
+
+class AudioSourceTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        folder_.write("Sounds/blip.wav", wav(0.1));
+        folder_.write("Sounds/loop.wav", wav(0.25));
+        AudioListener::setVolume(1.0f);
+    }
+    void TearDown() override { AudioListener::setVolume(1.0f); }
+
+    AudioSource& source(const std::string& clip, bool playOnAwake = false) {
+        SceneObject& o = engine_.createObject("Speaker");
+        auto* s = o.addComponent<AudioSource>();
+        s->setPlayOnAwake(playOnAwake);
+        s->setClip(engine_.resources().load<SoundClip>(clip));
+        return *s;
+    }
+    void frames(int n) {
+        for (int i = 0; i < n; ++i) engine_.runFrame(FRAME);
+    }
+
+    TempDataFolder folder_;
+    ComponentRegistry registry_;
+    Engine engine_{EngineDef{folder_.path(), 1, &registry_}};
+    NullAudio audio_{engine_};
+    int attached_ = (engine_.setAudioBackend(&audio_), 0);
+};
+
+TEST_F(AudioSourceTest, PlayRunsForTheClipsLengthThenStops) {
+    AudioSource& s = source("Sounds/blip");
+    ASSERT_NE(s.clip(), nullptr);
+    EXPECT_NEAR(s.clip()->length(), 0.1, 1e-9);
+    s.play();
+    frames(1);  // the frame that started it
+    EXPECT_TRUE(s.isPlaying());
+    EXPECT_EQ(s.time(), 0.0);
+    frames(4);
+    EXPECT_TRUE(s.isPlaying());
+    EXPECT_NEAR(s.time(), 0.08, 1e-6);
+    frames(2);
+    EXPECT_FALSE(s.isPlaying());
+    EXPECT_EQ(s.time(), 0.0);
+    ASSERT_EQ(audio_.played().size(), 1u);
+    EXPECT_EQ(audio_.played().front().clip, "Sounds/blip");
+    EXPECT_FALSE(audio_.played().front().oneShot);
+}
+
+TEST_F(AudioSourceTest, PauseHoldsLoopWrapsStopRewinds) {
+    AudioSource& s = source("Sounds/loop");
+    s.setLoop(true);
+    s.play();
+    frames(6);
+    EXPECT_NEAR(s.time(), 0.1, 1e-6);
+    s.pause();
+    EXPECT_EQ(s.state(), AudioSource::State::Paused);
+    frames(10);
+    EXPECT_NEAR(s.time(), 0.1, 1e-6);
+    s.play();  // pause and play are not unPause: play starts over
+    EXPECT_EQ(s.time(), 0.0);
+    s.pause();
+    s.unPause();
+    frames(21);  // 0.4 s into a 0.25 s loop
+    EXPECT_TRUE(s.isPlaying());
+    EXPECT_NEAR(s.time(), 0.15, 1e-6);
+    s.unPause();  // not paused: nothing changes
+    EXPECT_TRUE(s.isPlaying());
+    s.stop();
+    EXPECT_EQ(s.state(), AudioSource::State::Stopped);
+    EXPECT_EQ(s.time(), 0.0);
+    s.pause();  // a stopped source does not become paused
+    EXPECT_EQ(s.state(), AudioSource::State::Stopped);
+    s.play();
+    s.setClip(nullptr);  // nothing left to play
+    EXPECT_EQ(s.state(), AudioSource::State::Stopped);
+    frames(1);
+}
+
+TEST_F(AudioSourceTest, OneShotsAndVolumesMeetTheMasterVolume) {
+    AudioSource& s = source("Sounds/loop");
+    const auto blip = engine_.resources().load<SoundClip>("Sounds/blip");
+    s.setVolume(0.5f);
+    AudioListener::setVolume(0.5f);
+    s.playOneShot(blip, 0.5f);
+    s.playOneShot(nullptr);
+    frames(1);
+    ASSERT_EQ(audio_.played().size(), 1u);
+    EXPECT_TRUE(audio_.played().back().oneShot);
+    EXPECT_FLOAT_EQ(audio_.played().back().volume, 0.125f);
+    EXPECT_FALSE(s.isPlaying());  // a one-shot is no play of the source's own clip
+
+    s.setMute(true);
+    s.play();
+    frames(1);
+    EXPECT_FLOAT_EQ(audio_.played().back().volume, 0.0f);
+
+    AudioListener::setVolume(3.0f);
+    EXPECT_EQ(AudioListener::volume(), 1.0f);
+    s.setVolume(-1.0f);
+    EXPECT_EQ(s.volume(), 0.0f);
+}
+
+TEST_F(AudioSourceTest, DisablingStopsAndEnablingPlaysOnAwake) {
+    AudioSource& s = source("Sounds/loop", true);
+    s.setLoop(true);
+    s.sceneObject().setActive(false);
+    s.sceneObject().setActive(true);
+    EXPECT_TRUE(s.isPlaying());  // playOnAwake on enable
+    s.playOneShot(engine_.resources().load<SoundClip>("Sounds/blip"));
+    s.setEnabled(false);
+    EXPECT_FALSE(s.isPlaying());
+    s.playOneShot(engine_.resources().load<SoundClip>("Sounds/blip"));  // refused while disabled
+    frames(1);
+    EXPECT_TRUE(audio_.played().empty()) << "a stop ends queued one-shots too";
+}
+
+TEST_F(AudioSourceTest, MissingSoundIsSilentAndLoggedOnce) {
+    LogCapture log;
+    AudioSource& s = source("Sounds/nothing");
+    EXPECT_EQ(s.clip(), nullptr);
+    EXPECT_EQ(engine_.resources().load<SoundClip>("Sounds/nothing"), nullptr);
+    s.play();
+    frames(1);
+    EXPECT_FALSE(s.isPlaying());
+    int reports = 0;
+    for (const auto& line : log.lines()) reports += line.text.find("Sounds/nothing") != std::string::npos;
+    EXPECT_EQ(reports, 1);
+}
+
+TEST_F(AudioSourceTest, SceneFileDeclaresSources) {
+    folder_.write("scenes/speakers.json", R"({"objects": [
+        {"name": "Music", "components": [{"type": "AudioSource", "fields": {
+            "clip": "Sounds/loop", "volume": 0.6, "loop": true, "playOnAwake": true}}]},
+        {"name": "Click", "components": [{"type": "AudioSource", "fields": {
+            "clip": "Sounds/blip", "playOnAwake": false, "mute": true}}]}
+    ]})");
+    ASSERT_TRUE(engine_.loadScene("speakers"));
+    frames(1);
+    const AudioSource* music = engine_.find("Music")->getComponent<AudioSource>();
+    const AudioSource* click = engine_.find("Click")->getComponent<AudioSource>();
+    EXPECT_TRUE(music->isPlaying());
+    EXPECT_TRUE(music->loop());
+    EXPECT_FLOAT_EQ(music->volume(), 0.6f);
+    ASSERT_NE(music->clip(), nullptr);
+    EXPECT_FALSE(click->isPlaying());
+    EXPECT_TRUE(click->mute());
+}
+
+TEST(SoundFormatTest, HeadersOfWavAndOggGiveTheLength) {
+    SoundFormat f;
+    ASSERT_TRUE(readSoundFormat(wav(0.5, 22050), f));
+    EXPECT_EQ(f.frequency, 22050);
+    EXPECT_EQ(f.channels, 1);
+    EXPECT_NEAR(f.length, 0.5, 1e-9);
+    // A data chunk cut short plays what is there.
+    std::string cut = wav(0.5, 22050);
+    cut.resize(cut.size() / 2);
+    ASSERT_TRUE(readSoundFormat(cut, f));
+    EXPECT_LT(f.length, 0.5);
+
+    // An Ogg stream: a first page with the Vorbis identification header, a last page whose
+    // granule position is the length in samples.
+    std::string ogg("OggS\0\x02", 6);
+    ogg.append(8, '\0');
+    ogg.append(12, '\0');
+    ogg.push_back('\x01');  // one segment
+    ogg.push_back('\x1e');
+    std::string id("\x01vorbis\0\0\0\0\x02", 12);
+    for (std::uint32_t v = 44100, i = 0; i < 4; ++i, v >>= 8) id.push_back(static_cast<char>(v & 0xff));
+    id.append(14, '\0');
+    ogg += id;
+    std::string last("OggS\0\x04", 6);
+    for (std::uint64_t v = 88200, i = 0; i < 8; ++i, v >>= 8) last.push_back(static_cast<char>(v & 0xff));
+    last.append(13, '\0');
+    ogg += last;
+    ASSERT_TRUE(readSoundFormat(ogg, f));
+    EXPECT_EQ(f.frequency, 44100);
+    EXPECT_EQ(f.channels, 2);
+    EXPECT_NEAR(f.length, 2.0, 1e-9);
+
+    for (const std::string& bad : {std::string(), std::string("RIFF....WAVE"), std::string("OggS", 4),
+                                  std::string("not a sound at all, just some text")}) {
+        EXPECT_FALSE(readSoundFormat(bad, f)) << bad;
+    }
+}
+
+TEST_F(AudioSourceTest, NoSoundDeviceFallsBackToTheNullBackendWithAWarning) {
+    LogCapture log;
+    setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+    auto backend = openAudioBackend(engine_, false);
+    unsetenv("SDL_AUDIODRIVER");
+    EXPECT_NE(dynamic_cast<NullAudio*>(backend.get()), nullptr);
+    EXPECT_TRUE(log.contains(LogLevel::Warning, "Playing without sound: "));
+    // Headless runs ask for no device at all, and say nothing about it.
+    log.clear();
+    EXPECT_NE(dynamic_cast<NullAudio*>(openAudioBackend(engine_, true).get()), nullptr);
+    EXPECT_EQ(log.count(LogLevel::Warning), 0);
+}
+
+// SDL's dummy driver stands in for a sound card, so the device backend runs anywhere.
+TEST_F(AudioSourceTest, MixerBackendPlaysPausesAndStopsChannels) {
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    std::string error;
+    auto mixer = MixerAudio::open(engine_, error);
+    unsetenv("SDL_AUDIODRIVER");
+    if (!mixer) GTEST_SKIP() << "SDL_mixer cannot open the dummy driver: " << error;
+    engine_.setAudioBackend(mixer.get());
+    AudioSource& s = source("Sounds/loop");
+    s.setLoop(true);
+    s.play();
+    frames(1);
+    EXPECT_EQ(mixer->playingChannels(), 1);
+    s.pause();
+    frames(1);
+    EXPECT_TRUE(s.sceneObject().getComponent<AudioSource>()->state() == AudioSource::State::Paused);
+    s.unPause();
+    s.playOneShot(engine_.resources().load<SoundClip>("Sounds/blip"));
+    frames(1);
+    EXPECT_EQ(mixer->playingChannels(), 2);
+    s.stop();
+    frames(1);
+    EXPECT_EQ(mixer->playingChannels(), 0);
+    s.play();
+    frames(1);
+    engine_.destroy(s.sceneObject());
+    frames(2);
+    EXPECT_EQ(mixer->playingChannels(), 0) << "a destroyed source falls silent";
+
+    // Music is streamed from its file, one piece at a time.
+    folder_.write("Music/theme.wav", wav(MixerAudio::STREAM_SECONDS + 1.0));
+    AudioSource& theme = source("Music/theme");
+    AudioSource& other = source("Music/theme");
+    theme.setLoop(true);
+    theme.play();
+    other.play();
+    frames(1);
+    EXPECT_TRUE(mixer->musicPlaying());
+    EXPECT_EQ(mixer->playingChannels(), 1) << "the second piece plays decoded";
+    theme.pause();
+    frames(1);
+    EXPECT_EQ(theme.state(), AudioSource::State::Paused);
+    theme.stop();
+    other.stop();
+    frames(1);
+    EXPECT_FALSE(mixer->musicPlaying());
+    EXPECT_EQ(mixer->playingChannels(), 0);
+    engine_.setAudioBackend(&audio_);
+}
+
+}  // namespace
