@@ -364,7 +364,9 @@ float noise3(vec3 p, float frequency, float seed) { return stb_perlin_noise3(p.x
 // a lip, and a gently domed top. The top samples the disc texture like a photo from above;
 // the rim and the underside sample the texture's rim band.
 Builder disc() {
-    std::vector<vec2> profile = {{0.0f, 0.025f}, {0.2f, 0.022f}, {0.34f, 0.012f}, {0.41f, 0.0f}};
+    // The underside starts a hair off the axis, so each of its corners there keeps its angle
+    // for the texture's rim band (a single middle vertex would smear the whole picture).
+    std::vector<vec2> profile = {{0.002f, 0.025f}, {0.2f, 0.022f}, {0.34f, 0.012f}, {0.41f, 0.0f}};
     for (int i = 0; i <= 8; ++i) {
         const float a = -PI / 2.0f + static_cast<float>(i) / 8.0f * PI;  // round the outside, bottom to top
         profile.push_back({0.45f + 0.05f * std::cos(a), 0.035f + 0.03f * std::sin(a)});
