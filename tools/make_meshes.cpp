@@ -65,7 +65,7 @@ public:
         triangle(a, c, d);
     }
 
-    // A flat-shaded polygon (convex, or star-shaped around its first point's opposite centroid).
+    // A flat-shaded polygon, fanned from its centroid (so convex or star-shaped around it).
     void flatPolygon(const std::vector<vec3>& corners, vec3 c, vec3 outward) {
         vec3 normal(0);
         for (std::size_t i = 1; i + 1 < corners.size(); ++i) {
