@@ -1,6 +1,7 @@
 // Checks what the content generators wrote into the build tree against docs/content.md: every
 // documented file is there, decodes, is not blank and has the documented size.
 
+#include "engine/audio/SoundClip.h"
 #include "engine/render/ObjMeshLoader.h"
 #include "engine/render/TextureLoader.h"
 
@@ -192,6 +193,12 @@ TEST(GeneratedContent, SoundsArePcmAtTheirLengthAndAudible) {
         }
         EXPECT_GT(peak, 32767 / 4) << "too quiet";
         EXPECT_LT(peak, 32767) << "clipped";
+        // And the engine's own reader takes it.
+        engine::SoundFormat format;
+        ASSERT_TRUE(engine::readSoundFormat(wav, format));
+        EXPECT_EQ(format.frequency, 44100);
+        EXPECT_EQ(format.channels, 1);
+        EXPECT_NEAR(format.length, static_cast<double>(bytes / 2) / 44100.0, 1e-6);
     }
 }
 
