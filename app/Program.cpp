@@ -4,6 +4,12 @@
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/SettingsStore.h"
+#include "app/DesktopInput.h"
+#include "engine/audio/AudioAssets.h"
+#include "engine/audio/MixerAudio.h"
+#include "engine/gl/GlRenderer.h"
+#include "engine/gl/GlWindow.h"
+#include "engine/gl/scene/SceneEffects.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputTimeline.h"
 #include "engine/input/RecordingInput.h"
@@ -74,12 +80,11 @@ int Program::run() {
         options_.settingsFile.empty() ? engine::SettingsStore::defaultPath() : options_.settingsFile;
     engine::SettingsStore::setCurrent(engine::SettingsStore::open(settingsPath));
 
-    if (!options_.headless) {
-        // The window renderer arrives with the on-screen work; until then every run is headless.
-        engine::Log::warning("No window renderer is built into this version: running headless");
-        options_.headless = true;
+    if (options_.headless && options_.screenshotFrame) {
+        engine::Log::warning("Screenshots are drawn by the window renderer: run without --headless "
+                             "(under xvfb-run where there is no display) to get one");
     }
-    return runHeadless();
+    return play();
 }
 
 bool Program::frameLimitReached(long long framesRun, double realSeconds) const {
@@ -88,9 +93,7 @@ bool Program::frameLimitReached(long long framesRun, double realSeconds) const {
     return false;
 }
 
-int Program::runHeadless() {
-    engine::Screen::setSize(options_.screenWidth, options_.screenHeight);
-
+engine::EngineDef Program::engineDef() const {
     engine::EngineDef def;
     def.dataFolder = options_.dataDir;
     def.seed = options_.seed;
@@ -103,18 +106,64 @@ int Program::runHeadless() {
                                  " is missing: textures, meshes and sounds show as placeholders");
         }
     }
-    engine::Engine engine(def);
-    engine::NullRenderer renderer(engine);
-    engine.setRenderBackend(&renderer);
+    return def;
+}
+
+int Program::play() {
+    const bool headless = options_.headless;
+    std::unique_ptr<engine::GlWindow> window;
+    if (headless) {
+        engine::Screen::setSize(options_.screenWidth, options_.screenHeight);
+    } else {
+        engine::GlWindowDef windowDef;
+        windowDef.width = options_.screenWidth;
+        windowDef.height = options_.screenHeight;
+        windowDef.fullscreen = options_.fullscreen;
+        engine::GlWindowResult opened = engine::GlWindow::open(windowDef);
+        if (!opened) {
+            engine::Log::error(opened.error);
+            return 1;
+        }
+        window = std::move(opened.window);
+        engine::Screen::setSize(window->drawableWidth(), window->drawableHeight());
+        engine::Log::info("Drawing with " + window->rendererName());
+    }
+
+    engine::Engine engine(engineDef());
+    std::unique_ptr<engine::RenderBackend> renderer;
+    engine::GlRenderer* glRenderer = nullptr;
+    if (headless) {
+        renderer = std::make_unique<engine::NullRenderer>(engine);
+        engine::registerSceneEffectComponents(engine.registry());
+        engine::registerSceneEffectLoaders(engine);
+    } else {
+        std::string error;
+        std::unique_ptr<engine::GlRenderer> gl = engine::GlRenderer::create(engine, *window, error);
+        if (!gl) {
+            engine::Log::error("Cannot draw: " + error + " (try --headless)");
+            return 1;
+        }
+        glRenderer = gl.get();
+        renderer = std::move(gl);
+    }
+    engine.setRenderBackend(renderer.get());
+    std::unique_ptr<engine::AudioBackend> audio = engine::openAudioBackend(engine, headless);
+    engine.setAudioBackend(audio.get());
     engine::PhysicsWorld physics(engine);
+
+    // A window is played with the mouse, keys and controllers unless a script plays it.
     engine::Input input;
     engine::ScriptedInput scripted(engine, input, script_);
-    engine::RecordingInput recording(engine, input, scripted);
+    std::unique_ptr<DesktopInput> desktop;
+    if (window && options_.inputFile.empty()) desktop = std::make_unique<DesktopInput>(*window, input);
+    engine::InputBackend& source = desktop ? static_cast<engine::InputBackend&>(*desktop) : scripted;
+    engine::RecordingInput recording(engine, input, source);
     const bool record = !options_.recordInputFile.empty();
-    engine.setInputBackend(record ? static_cast<engine::InputBackend*>(&recording) : &scripted);
+    engine.setInputBackend(record ? static_cast<engine::InputBackend*>(&recording) : &source);
 
     // Higher layers first: the game registers stand-ins only for names no one has taken.
     engine::registerPhysicsComponents(engine.registry());
+    engine::registerAudioComponents(engine.registry());
     gui::registerGuiComponents(engine.registry());
     game::registerGameComponents(engine.registry());
 
@@ -123,20 +172,31 @@ int Program::runHeadless() {
         engine::Log::error("Cannot start: the scene \"" + scene + "\" could not be loaded from " + options_.dataDir);
         return 1;
     }
-    if (!options_.frames && !options_.runTime) {
+    if (headless && !options_.frames && !options_.runTime) {
         engine::Log::warning("A headless run without --frames or --run-time goes on until the game quits");
     }
 
-    const double frameTime = options_.frameTime.value_or(DEFAULT_HEADLESS_FRAME_TIME);
+    // Headless runs step a fixed time; a window steps the real time between frames unless told.
+    const bool fixedSteps = headless || options_.frameTime.has_value();
+    const double fixedFrameTime = options_.frameTime.value_or(DEFAULT_HEADLESS_FRAME_TIME);
     const auto started = std::chrono::steady_clock::now();
+    auto last = started;
     long long framesRun = 0;
     while (true) {
-        double real = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+        const auto now = std::chrono::steady_clock::now();
+        const double real = std::chrono::duration<double>(now - started).count();
         if (frameLimitReached(framesRun, real) || engine.quitRequested()) break;
-        engine.runFrame(frameTime);
+        if (window && !desktop) window->pollEvents();  // a scripted window still closes and resizes
+        if (window && window->closeRequested()) break;
+        if (glRenderer && options_.screenshotFrame && *options_.screenshotFrame == framesRun) {
+            glRenderer->requestScreenshot(options_.screenshotPath);
+        }
+        const double measured = std::chrono::duration<double>(now - last).count();
+        last = now;
+        engine.runFrame(fixedSteps || framesRun == 0 ? fixedFrameTime : measured);
         ++framesRun;
     }
-    engine::Log::info("Ran " + std::to_string(framesRun) + " frames headless, scene \"" + engine.sceneName() + "\"");
+    engine::Log::info("Ran " + std::to_string(framesRun) + " frames, scene \"" + engine.sceneName() + "\"");
     engine.clear();
     if (record) {
         std::string error;

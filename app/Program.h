@@ -2,6 +2,7 @@
 
 #include "app/ProgramOptions.h"
 
+#include "engine/Engine.h"
 #include "engine/input/InputTimeline.h"
 
 namespace app {
@@ -24,7 +25,9 @@ public:
     static constexpr double DEFAULT_HEADLESS_FRAME_TIME = 1.0 / 60.0;
 
 private:
-    int runHeadless();
+    // Opens the window (or not), sets up the backends and runs the main loop.
+    int play();
+    engine::EngineDef engineDef() const;
     bool frameLimitReached(long long framesRun, double realSeconds) const;
 
     ProgramOptions options_;

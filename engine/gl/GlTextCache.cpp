@@ -3,6 +3,7 @@
 #include "engine/Log.h"
 #include "engine/gl/GlTextureCache.h"
 #include "engine/text/TextMeasurer.h"
+#include "engine/text/TtfStyle.h"
 
 #include <SDL_ttf.h>
 #include <epoxy/gl.h>
@@ -18,20 +19,6 @@ struct GlTextCache::OpenFont {
         if (font != nullptr) TTF_CloseFont(font);
     }
 };
-
-namespace {
-
-int ttfStyle(FontStyle style) {
-    switch (style) {
-        case FontStyle::Normal: return TTF_STYLE_NORMAL;
-        case FontStyle::Bold: return TTF_STYLE_BOLD;
-        case FontStyle::Italic: return TTF_STYLE_ITALIC;
-        case FontStyle::BoldAndItalic: return TTF_STYLE_BOLD | TTF_STYLE_ITALIC;
-    }
-    return TTF_STYLE_NORMAL;
-}
-
-}  // namespace
 
 GlTextCache::GlTextCache() {
     ready_ = TTF_Init() == 0;

@@ -1,6 +1,7 @@
 #include "engine/text/TextMeasurer.h"
 
 #include "engine/Log.h"
+#include "engine/text/TtfStyle.h"
 
 #include <SDL_ttf.h>
 
@@ -19,16 +20,6 @@ struct TextMeasurer::OpenFont {
 };
 
 namespace {
-
-int ttfStyle(FontStyle style) {
-    switch (style) {
-        case FontStyle::Normal: return TTF_STYLE_NORMAL;
-        case FontStyle::Bold: return TTF_STYLE_BOLD;
-        case FontStyle::Italic: return TTF_STYLE_ITALIC;
-        case FontStyle::BoldAndItalic: return TTF_STYLE_BOLD | TTF_STYLE_ITALIC;
-    }
-    return TTF_STYLE_NORMAL;
-}
 
 std::size_t codePoints(std::string_view line) {
     return static_cast<std::size_t>(
