@@ -9,6 +9,7 @@
 #include "engine/render/MaterialLoader.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/ObjMeshLoader.h"
 #include "engine/render/TextureLoader.h"
 #include "engine/text/Font.h"
 
@@ -22,6 +23,8 @@ void registerRenderAssetLoaders(Engine& engine) {
     auto materials = std::make_shared<MaterialLoader>(
         engine.dataFolder(), [&resources](const std::string& path) { return resources.load<Texture>(path); });
     resources.setLoader<Material>([materials](const std::string& path) { return materials->load(path); });
+    auto meshes = std::make_shared<ObjMeshLoader>(engine.dataFolder());
+    resources.setLoader<Mesh>([meshes](const std::string& path) { return meshes->load(path); });
     // Every font is drawn with a DejaVu face, so any path names a font.
     resources.setLoader<Font>([](const std::string& path) { return std::make_shared<Font>(path); });
 }

@@ -1,0 +1,429 @@
+// Synthesises the sound effects and the music loops as 16-bit mono WAV files at 44100 Hz.
+//
+// make_sounds <output folder>
+//   writes Sounds/<name>.wav and Music/<name>.wav under the output folder.
+//
+// Everything is built from oscillators, noise, envelopes and simple filters with fixed seeds.
+// Music is written into a buffer exactly one loop long: every note (and every echo) that runs
+// past the end carries on from the start, so the loops are seamless.
+
+#include "ContentKit.h"
+
+#include <map>
+
+using kit::PI;
+using kit::Rng;
+
+namespace {
+
+constexpr int RATE = 44100;
+constexpr float TAU = 2.0f * PI;
+
+using Buffer = std::vector<float>;
+
+float noteFrequency(float midi) { return 440.0f * std::pow(2.0f, (midi - 69.0f) / 12.0f); }
+
+// ---------------------------------------------------------------------------------------------
+// Building blocks
+
+struct OnePole {
+    float y = 0;
+    float lowpass(float x, float cutoff) {
+        const float a = 1.0f - std::exp(-TAU * cutoff / static_cast<float>(RATE));
+        y += a * (x - y);
+        return y;
+    }
+};
+
+// A state-variable filter (Chamberlin), good for swept band-pass noise.
+struct Svf {
+    float low = 0, band = 0;
+    float bandpass(float x, float cutoff, float q) {
+        const float f = 2.0f * std::sin(PI * std::min(cutoff, 0.2f * RATE) / static_cast<float>(RATE));
+        const float high = x - low - band / q;
+        band += f * high;
+        low += f * band;
+        return band;
+    }
+};
+
+class Noise {
+public:
+    explicit Noise(std::uint32_t seed) : rng_(seed) {}
+    float operator()() { return rng_.uniform() * 2.0f - 1.0f; }
+
+private:
+    Rng rng_;
+};
+
+// Band-limited saw and square (PolyBLEP), so bright notes do not alias into harshness.
+float polyBlep(float t, float dt) {
+    if (t < dt) {
+        t /= dt;
+        return t + t - t * t - 1.0f;
+    }
+    if (t > 1.0f - dt) {
+        t = (t - 1.0f) / dt;
+        return t * t + t + t + 1.0f;
+    }
+    return 0.0f;
+}
+float saw(float phase, float dt) { return 2.0f * phase - 1.0f - polyBlep(phase, dt); }
+float square(float phase, float dt) {
+    float v = phase < 0.5f ? 1.0f : -1.0f;
+    v += polyBlep(phase, dt);
+    v -= polyBlep(std::fmod(phase + 0.5f, 1.0f), dt);
+    return v;
+}
+float triangle(float phase) { return 4.0f * std::fabs(phase - 0.5f) - 1.0f; }
+
+float attackDecay(float t, float attack, float decay) {
+    if (t < attack) return t / attack;
+    return std::exp(-(t - attack) / decay);
+}
+
+// A note's loudness over time: attack, then sustain until the note ends, then release.
+float gate(float t, float length, float attack, float release) {
+    if (t < 0) return 0;
+    float a = t < attack ? t / attack : 1.0f;
+    if (t > length) a *= std::exp(-(t - length) / release);
+    return a;
+}
+
+void normalise(Buffer& b, float peak) {
+    float most = 0;
+    for (float s : b) most = std::max(most, std::fabs(s));
+    if (most <= 0) return;
+    for (float& s : b) s *= peak / most;
+}
+
+std::string wav(const Buffer& samples) {
+    std::string out;
+    auto u32 = [&](std::uint32_t v) {
+        for (int i = 0; i < 4; ++i) out.push_back(static_cast<char>((v >> (8 * i)) & 255));
+    };
+    auto u16 = [&](std::uint16_t v) {
+        out.push_back(static_cast<char>(v & 255));
+        out.push_back(static_cast<char>(v >> 8));
+    };
+    const auto dataBytes = static_cast<std::uint32_t>(samples.size() * 2);
+    out += "RIFF";
+    u32(36 + dataBytes);
+    out += "WAVEfmt ";
+    u32(16);
+    u16(1);  // PCM
+    u16(1);  // mono
+    u32(RATE);
+    u32(RATE * 2);
+    u16(2);
+    u16(16);
+    out += "data";
+    u32(dataBytes);
+    for (float s : samples) {
+        const float clipped = std::clamp(s, -1.0f, 1.0f);
+        u16(static_cast<std::uint16_t>(static_cast<std::int16_t>(std::lround(clipped * 32767.0f))));
+    }
+    return out;
+}
+
+Buffer silence(float seconds) { return Buffer(static_cast<std::size_t>(seconds * RATE), 0.0f); }
+
+// Fades the first and last few milliseconds so an effect never starts or stops with a click.
+void edges(Buffer& b, float inSeconds = 0.002f, float outSeconds = 0.01f) {
+    const auto in = static_cast<std::size_t>(inSeconds * RATE), out = static_cast<std::size_t>(outSeconds * RATE);
+    for (std::size_t i = 0; i < in && i < b.size(); ++i) b[i] *= static_cast<float>(i) / static_cast<float>(in);
+    for (std::size_t i = 0; i < out && i < b.size(); ++i) b[b.size() - 1 - i] *= static_cast<float>(i) / static_cast<float>(out);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Sound effects
+
+Buffer whoosh() {
+    Buffer b = silence(0.5f);
+    Noise noise(11);
+    Svf filter;
+    for (std::size_t i = 0; i < b.size(); ++i) {
+        const float t = static_cast<float>(i) / RATE;
+        const float k = t / 0.5f;
+        const float cutoff = 500.0f + 2600.0f * std::sin(PI * std::pow(k, 0.7f));
+        const float env = std::pow(std::sin(PI * std::pow(k, 0.6f)), 2.0f);
+        b[i] = filter.bandpass(noise(), cutoff, 1.8f) * env;
+    }
+    normalise(b, 0.8f);
+    edges(b);
+    return b;
+}
+
+Buffer boost() {
+    Buffer b = silence(0.8f);
+    Noise noise(12);
+    Svf air;
+    OnePole tone;
+    float phase[3] = {0, 0, 0};
+    for (std::size_t i = 0; i < b.size(); ++i) {
+        const float t = static_cast<float>(i) / RATE;
+        const float rise = std::min(t / 0.45f, 1.0f);
+        const float base = 180.0f * std::pow(4.0f, rise);
+        float s = 0;
+        const float ratios[3] = {1.0f, 1.5f, 2.0f};
+        for (int v = 0; v < 3; ++v) {
+            const float f = base * ratios[v] * (1.0f + 0.004f * static_cast<float>(v));
+            phase[v] = std::fmod(phase[v] + f / RATE, 1.0f);
+            s += saw(phase[v], f / RATE) * (v == 0 ? 0.5f : 0.3f);
+        }
+        s = tone.lowpass(s, 600.0f + 4000.0f * rise);
+        const float whooshPart = air.bandpass(noise(), 800.0f + 3000.0f * rise, 2.0f) * 0.8f;
+        const float env = attackDecay(t, 0.03f, 0.28f);
+        b[i] = (s + whooshPart) * env;
+    }
+    normalise(b, 0.8f);
+    edges(b);
+    return b;
+}
+
+// A bell-like note: a sine with a little FM shimmer, quick attack, long decay.
+void bell(Buffer& b, float start, float midi, float gain, float decay, float ratio = 3.5f, float brightness = 1.2f) {
+    const float f = noteFrequency(midi);
+    const auto first = static_cast<std::size_t>(start * RATE);
+    const auto length = static_cast<std::size_t>((decay * 6.0f) * RATE);
+    for (std::size_t i = 0; i < length && first + i < b.size(); ++i) {
+        const float t = static_cast<float>(i) / RATE;
+        const float index = brightness * std::exp(-t / (decay * 0.3f));
+        const float s = std::sin(TAU * f * t + index * std::sin(TAU * f * ratio * t));
+        b[first + i] += s * gain * attackDecay(t, 0.003f, decay);
+    }
+}
+
+Buffer starPickup() {
+    Buffer b = silence(0.9f);
+    const float notes[] = {88, 92, 95, 100};  // E6 G#6 B6 E7: a bright major arpeggio
+    for (int i = 0; i < 4; ++i) bell(b, 0.045f * static_cast<float>(i), notes[i], 0.5f, 0.18f, 2.0f, 0.8f);
+    bell(b, 0.18f, 104, 0.25f, 0.25f, 2.0f, 0.5f);
+    normalise(b, 0.75f);
+    edges(b);
+    return b;
+}
+
+Buffer coin() {
+    Buffer b = silence(0.55f);
+    // Two quick square notes, a fourth apart, softened by a low-pass.
+    const float notes[2] = {83, 88};  // B5 then E6
+    OnePole soft;
+    float phase = 0;
+    for (std::size_t i = 0; i < b.size(); ++i) {
+        const float t = static_cast<float>(i) / RATE;
+        const bool second = t >= 0.07f;
+        const float f = noteFrequency(notes[second ? 1 : 0]);
+        phase = std::fmod(phase + f / RATE, 1.0f);
+        const float env = second ? attackDecay(t - 0.07f, 0.002f, 0.14f) : attackDecay(t, 0.002f, 0.1f) * 0.8f;
+        b[i] = soft.lowpass(square(phase, f / RATE), 5000.0f) * env;
+    }
+    normalise(b, 0.6f);
+    edges(b);
+    return b;
+}
+
+Buffer crash() {
+    Buffer b = silence(0.7f);
+    Noise noise(13);
+    OnePole body, clank;
+    float thumpPhase = 0;
+    for (std::size_t i = 0; i < b.size(); ++i) {
+        const float t = static_cast<float>(i) / RATE;
+        const float n = noise();
+        const float low = body.lowpass(n, 900.0f) * attackDecay(t, 0.001f, 0.12f) * 2.5f;
+        const float mid = (n - clank.lowpass(n, 2500.0f)) * attackDecay(t, 0.001f, 0.03f) * 0.5f;
+        const float f = 45.0f + 90.0f * std::exp(-t / 0.04f);
+        thumpPhase += f / RATE;
+        const float thump = std::sin(TAU * thumpPhase) * attackDecay(t, 0.001f, 0.15f);
+        // A few rattling bits after the hit.
+        float rattle = 0;
+        for (int k = 0; k < 4; ++k) {
+            const float at = 0.08f + 0.07f * static_cast<float>(k);
+            if (t > at) {
+                rattle += std::sin(TAU * (700.0f + 230.0f * static_cast<float>(k)) * (t - at)) *
+                          attackDecay(t - at, 0.001f, 0.02f) * 0.25f;
+            }
+        }
+        b[i] = std::tanh(low + mid + thump * 0.9f + rattle);
+    }
+    normalise(b, 0.85f);
+    edges(b, 0.0005f, 0.02f);
+    return b;
+}
+
+Buffer splash() {
+    Buffer b = silence(1.1f);
+    Noise noise(14);
+    OnePole wash, hiss;
+    for (std::size_t i = 0; i < b.size(); ++i) {
+        const float t = static_cast<float>(i) / RATE;
+        const float n = noise();
+        const float cutoff = 300.0f + 5000.0f * std::exp(-t / 0.18f);
+        const float body = wash.lowpass(n, cutoff) * attackDecay(t, 0.004f, 0.25f) * 1.6f;
+        const float spray = (n - hiss.lowpass(n, 3000.0f)) * attackDecay(t, 0.002f, 0.08f) * 0.4f;
+        b[i] = body + spray;
+    }
+    // Droplets: short rising blips, scattered.
+    Rng rng(15);
+    for (int k = 0; k < 14; ++k) {
+        const float at = 0.08f + rng.range(0.0f, 0.7f);
+        const float f0 = rng.range(500.0f, 1400.0f);
+        const float gain = rng.range(0.08f, 0.2f) * std::exp(-at / 0.5f);
+        const auto first = static_cast<std::size_t>(at * RATE);
+        float phase = 0;
+        for (std::size_t i = 0; i < static_cast<std::size_t>(0.05f * RATE) && first + i < b.size(); ++i) {
+            const float t = static_cast<float>(i) / RATE;
+            phase += f0 * (1.0f + 6.0f * t) / RATE;
+            b[first + i] += std::sin(TAU * phase) * gain * attackDecay(t, 0.002f, 0.012f);
+        }
+    }
+    normalise(b, 0.8f);
+    edges(b);
+    return b;
+}
+
+// A brass-ish voice: two detuned saws through a low-pass that opens with the note.
+void brass(Buffer& b, float start, float length, float midi, float gain) {
+    const float f = noteFrequency(midi);
+    const auto first = static_cast<std::size_t>(start * RATE);
+    const auto count = static_cast<std::size_t>((length + 0.3f) * RATE);
+    OnePole filter, filter2;
+    float p1 = 0, p2 = 0.3f;
+    for (std::size_t i = 0; i < count && first + i < b.size(); ++i) {
+        const float t = static_cast<float>(i) / RATE;
+        const float vibrato = 1.0f + 0.004f * std::sin(TAU * 5.5f * t) * std::min(t / 0.3f, 1.0f);
+        p1 = std::fmod(p1 + f * vibrato / RATE, 1.0f);
+        p2 = std::fmod(p2 + f * vibrato * 1.005f / RATE, 1.0f);
+        const float env = gate(t, length, 0.025f, 0.08f);
+        const float s = 0.5f * (saw(p1, f / RATE) + saw(p2, f / RATE));
+        const float cutoff = 500.0f + 3500.0f * env * (0.7f + 0.3f * std::exp(-t / 0.1f));
+        b[first + i] += filter2.lowpass(filter.lowpass(s, cutoff), cutoff * 1.5f) * env * gain;
+    }
+}
+
+Buffer goalFanfare() {
+    Buffer b = silence(2.4f);
+    // Da-da-da-daaa: a triplet pickup into a held major chord, with a sparkle on top.
+    const float beat = 0.12f;
+    brass(b, 0.0f, beat * 0.8f, 67, 0.5f);       // G4
+    brass(b, beat, beat * 0.8f, 67, 0.5f);       // G4
+    brass(b, beat * 2, beat * 0.8f, 67, 0.5f);   // G4
+    brass(b, beat * 3, beat * 2.6f, 72, 0.55f);  // C5
+    brass(b, beat * 6, beat * 0.9f, 71, 0.5f);   // B4
+    brass(b, beat * 7, beat * 0.9f, 74, 0.5f);   // D5
+    for (float note : {72.0f, 76.0f, 79.0f, 84.0f}) brass(b, beat * 8, 1.1f, note, 0.35f);  // C major
+    brass(b, beat * 8, 1.1f, 48, 0.4f);                                                      // C3 underneath
+    for (int i = 0; i < 5; ++i) {
+        bell(b, beat * 8 + 0.05f * static_cast<float>(i), 96 + static_cast<float>((i * 4) % 12), 0.12f, 0.2f, 2.0f, 0.6f);
+    }
+    // A cymbal swell under the chord.
+    Noise noise(16);
+    OnePole low;
+    for (auto i = static_cast<std::size_t>(beat * 8 * RATE); i < b.size(); ++i) {
+        const float t = static_cast<float>(i) / RATE - beat * 8;
+        const float n = noise();
+        b[i] += (n - low.lowpass(n, 5000.0f)) * attackDecay(t, 0.005f, 0.5f) * 0.15f;
+    }
+    normalise(b, 0.85f);
+    edges(b, 0.002f, 0.15f);
+    return b;
+}
+
+Buffer click() {
+    Buffer b = silence(0.06f);
+    Noise noise(17);
+    for (std::size_t i = 0; i < b.size(); ++i) {
+        const float t = static_cast<float>(i) / RATE;
+        b[i] = noise() * attackDecay(t, 0.0003f, 0.0015f) * 0.5f +
+               std::sin(TAU * 1500.0f * t) * attackDecay(t, 0.0005f, 0.012f) * 0.6f;
+    }
+    normalise(b, 0.6f);
+    edges(b, 0.0002f, 0.005f);
+    return b;
+}
+
+Buffer beep(float midi, float length) {
+    Buffer b = silence(length + 0.1f);
+    OnePole soft;
+    float phase = 0;
+    const float f = noteFrequency(midi);
+    for (std::size_t i = 0; i < b.size(); ++i) {
+        const float t = static_cast<float>(i) / RATE;
+        phase = std::fmod(phase + f / RATE, 1.0f);
+        const float s = 0.7f * std::sin(TAU * phase) + 0.3f * soft.lowpass(square(phase, f / RATE), 3000.0f);
+        b[i] = s * gate(t, length, 0.004f, 0.03f);
+    }
+    normalise(b, 0.6f);
+    edges(b);
+    return b;
+}
+
+// The hum while the disc is in a speed zone: filtered noise and a soft chord that loop
+// seamlessly (the length holds a whole number of every period used).
+Buffer speedZoneLoop() {
+    const float seconds = 2.0f;
+    const auto n = static_cast<std::size_t>(seconds * RATE);
+    Buffer b(n, 0.0f);
+    Noise noise(18);
+    Buffer source(n);
+    for (float& s : source) s = noise();
+    // The same noise filtered twice round: on the second lap the filter starts from the state
+    // it ends with, so the loop has no seam.
+    Svf filter;
+    for (int lap = 0; lap < 2; ++lap) {
+        for (std::size_t i = 0; i < n; ++i) {
+            const float t = static_cast<float>(i) / RATE;
+            const float sweep = 1200.0f + 700.0f * std::sin(TAU * t / seconds * 2.0f);
+            const float air = filter.bandpass(source[i], sweep, 3.0f) * 0.6f;
+            const float tone = 0.25f * std::sin(TAU * 220.0f * t) + 0.15f * std::sin(TAU * 330.0f * t) +
+                               0.1f * std::sin(TAU * 440.0f * t + 0.5f * std::sin(TAU * 2.0f * t));
+            const float pulse = 0.75f + 0.25f * std::sin(TAU * 4.0f * t);
+            if (lap == 1) b[i] = (air + tone) * pulse;
+        }
+    }
+    normalise(b, 0.6f);
+    return b;
+}
+
+}  // namespace
+
+#include "MusicLoops.h"
+
+int main(int argc, char** argv) {
+    if (argc != 2) {
+        std::cerr << "usage: make_sounds <output folder>\n";
+        return 2;
+    }
+    kit::Writer out("make_sounds", argv[1]);
+
+    struct Effect {
+        const char* name;
+        Buffer (*make)();
+    };
+    const Effect effects[] = {
+        {"throw", whoosh},
+        {"boost", boost},
+        {"star", starPickup},
+        {"coin", coin},
+        {"crash", crash},
+        {"splash", splash},
+        {"goal", goalFanfare},
+        {"click", click},
+        {"countdown", [] { return beep(81, 0.14f); }},    // A5
+        {"countdown_go", [] { return beep(93, 0.4f); }},  // A6
+        {"speedzone_loop", speedZoneLoop},
+    };
+    const std::vector<Song> songs = landscapeSongs();
+
+    const int total = static_cast<int>(std::size(effects) + songs.size());
+    kit::parallelFor(total, [&](int i) {
+        if (i < static_cast<int>(std::size(effects))) {
+            out.bytes(std::string("Sounds/") + effects[i].name + ".wav", wav(effects[i].make()));
+        } else {
+            const Song& song = songs[static_cast<std::size_t>(i) - std::size(effects)];
+            out.bytes(std::string("Music/") + song.name + ".wav", wav(compose(song)));
+        }
+    });
+    return out.finish();
+}
