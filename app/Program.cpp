@@ -5,7 +5,6 @@
 #include "engine/Log.h"
 #include "engine/SettingsStore.h"
 #include "app/DesktopInput.h"
-#include "engine/audio/AudioAssets.h"
 #include "engine/audio/MixerAudio.h"
 #include "engine/gl/GlRenderer.h"
 #include "engine/gl/GlWindow.h"
@@ -14,13 +13,11 @@
 #include "engine/input/InputTimeline.h"
 #include "engine/input/RecordingInput.h"
 #include "engine/input/ScriptedInput.h"
-#include "engine/physics/PhysicsComponents.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/render/NullRenderer.h"
 #include "engine/render/RenderAssets.h"
 #include "engine/render/Screen.h"
-#include "game/GameComponents.h"
-#include "menu/gui/GuiComponents.h"
+#include "level/LevelLauncher.h"
 #include "services/analytics/FlurryAnalyticsDesktop.h"
 #include "services/utility/Utility.h"
 
@@ -109,6 +106,29 @@ engine::EngineDef Program::engineDef() const {
     return def;
 }
 
+bool Program::start(engine::Engine& engine) const {
+    if (options_.world) {
+        if (!level::LevelLauncher::start(engine, *options_.world, *options_.level)) {
+            engine::Log::error("Cannot start world " + std::to_string(*options_.world) + " level " +
+                               std::to_string(*options_.level));
+            return false;
+        }
+        return true;
+    }
+    std::string scene = options_.scene;
+    if (scene.empty()) {
+        // Until the menus exist, a player who starts the game gets the test course to fly.
+        std::string reason;
+        const bool hasMenu = engine.dataFolder().resolve(std::string("scenes/") + MENU_SCENE + ".json", reason).has_value();
+        scene = hasMenu ? START_SCENE : level::LevelLauncher::TEST_COURSE_SCENE;
+    }
+    if (!level::LevelLauncher::startScene(engine, scene)) {
+        engine::Log::error("Cannot start: the scene \"" + scene + "\" could not be loaded from " + options_.dataDir);
+        return false;
+    }
+    return true;
+}
+
 int Program::play() {
     const bool headless = options_.headless;
     std::unique_ptr<engine::GlWindow> window;
@@ -161,17 +181,8 @@ int Program::play() {
     const bool record = !options_.recordInputFile.empty();
     engine.setInputBackend(record ? static_cast<engine::InputBackend*>(&recording) : &source);
 
-    // Higher layers first: the game registers stand-ins only for names no one has taken.
-    engine::registerPhysicsComponents(engine.registry());
-    engine::registerAudioComponents(engine.registry());
-    gui::registerGuiComponents(engine.registry());
-    game::registerGameComponents(engine.registry());
-
-    std::string scene = options_.scene.empty() ? START_SCENE : options_.scene;
-    if (!engine.loadScene(scene)) {
-        engine::Log::error("Cannot start: the scene \"" + scene + "\" could not be loaded from " + options_.dataDir);
-        return 1;
-    }
+    level::LevelLauncher::registerComponents(engine.registry());
+    if (!start(engine)) return 1;
     if (headless && !options_.frames && !options_.runTime) {
         engine::Log::warning("A headless run without --frames or --run-time goes on until the game quits");
     }

@@ -19,8 +19,10 @@ public:
     explicit Program(ProgramOptions options);
     int run();
 
-    // The scene a run starts at when no --scene or --level is given.
+    // The scene a run starts at when no --scene or --level is given; until the menu scene
+    // exists, the test course is opened instead.
     static constexpr const char* START_SCENE = "startup";
+    static constexpr const char* MENU_SCENE = "mainmenu";
     // Headless runs without --frame-time step by this many seconds per frame.
     static constexpr double DEFAULT_HEADLESS_FRAME_TIME = 1.0 / 60.0;
 
@@ -28,6 +30,8 @@ private:
     // Opens the window (or not), sets up the backends and runs the main loop.
     int play();
     engine::EngineDef engineDef() const;
+    // Loads the first scene (or starts the chosen level); false, logged, when it cannot.
+    bool start(engine::Engine& engine) const;
     bool frameLimitReached(long long framesRun, double realSeconds) const;
 
     ProgramOptions options_;

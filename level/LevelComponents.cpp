@@ -1,0 +1,53 @@
+#include "level/LevelComponents.h"
+
+#include "level/camera/CameraScript.h"
+#include "level/controller/GameSceneController.h"
+#include "level/objects/BoostPulse.h"
+#include "level/objects/Booster.h"
+#include "level/objects/FanBehaviour.h"
+#include "level/objects/GoalBehaviour.h"
+#include "level/objects/GoalReachedTargets.h"
+#include "level/objects/ScaleDownTrigger.h"
+#include "level/objects/SpeedzoneBehaviour.h"
+#include "level/objects/StarScript.h"
+#include "level/objects/TrophyTrigger.h"
+#include "level/objects/TunnelEntry.h"
+#include "level/objects/TunnelTargetPath.h"
+#include "level/objects/WaterRingsBehaviour.h"
+#include "level/objects/WorldBound.h"
+#include "level/volisk/VoliskBehaviour.h"
+
+#include "engine/ComponentRegistry.h"
+
+namespace level {
+
+namespace {
+
+// Marks the spawn point in a scene; it only draws in an editor.
+class SpawnPointGizmo : public engine::Component {};
+
+}  // namespace
+
+void registerLevelComponents(engine::ComponentRegistry& registry) {
+    registry.add<GameSceneController>("GameSceneController");
+    registry.add<VoliskBehaviour>("VoliskBehaviour");
+    registry.add<CameraScript>("CameraScript");
+    registry.add<Booster>("booster");
+    registry.add<BoostRing>("boostRing");
+    registry.add<BoostObstacleRing>("boostObstacleRing");
+    registry.add<BoostPulse>("boostPulse");
+    registry.add<FanBehaviour>("FanBehaviour");
+    registry.add<SpeedzoneBehaviour>("SpeedzoneBehaviour");
+    registry.add<TunnelEntry>("TunnelEntry");
+    registry.add<TunnelTargetPath>("TunnelTargetPath");
+    registry.add<WaterRingsBehaviour>("WaterRingsBehaviour");
+    registry.add<ScaleDownTrigger>("ScaleDownTrigger");
+    registry.add<StarScript>("starScript");
+    registry.add<GoalBehaviour>("GoalBehaviour");
+    registry.add<GoalReachedTargets>("GoalReachedTargets");
+    registry.add<TrophyTrigger>("TrophyTrigger");
+    registry.add<WorldBound>("WorldBound");
+    registry.add<SpawnPointGizmo>("SpawnPointGizmo");
+}
+
+}  // namespace level

@@ -1,0 +1,709 @@
+#include "level/controller/GameSceneController.h"
+
+#include "level/FlightMath.h"
+#include "level/camera/CameraScript.h"
+#include "level/objects/Resettable.h"
+#include "level/objects/StarScript.h"
+#include "level/objects/WaterRingsBehaviour.h"
+#include "level/volisk/VoliskBehaviour.h"
+
+#include "game/GameController.h"
+#include "game/catalogue/WorldTheme.h"
+#include "game/startup/LevelRootObjects.h"
+#include "game/trophy/TrophyData.h"
+#include "game/upgrade/UpgradeData.h"
+#include "game/volisk/VoliskData.h"
+#include "menu/gui/Globals.h"
+#include "services/analytics/FlurryAnalytics.h"
+#include "services/analytics/FlurryData.h"
+
+#include "engine/Engine.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/Log.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Material.h"
+
+#include <boost/describe/enum_to_string.hpp>
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+
+namespace level {
+
+using game::TrophyReferenceId;
+namespace analytics = Zanvo::Common::FlurryAnalytics;
+
+std::string levelStateName(LevelState state) { return boost::describe::enum_to_string(state, "Unknown"); }
+
+namespace {
+
+constexpr game::WorldTheme GOLD_IN_ALL_THEMES[] = {game::WorldTheme::Leisure, game::WorldTheme::Western,
+                                                   game::WorldTheme::Pirate, game::WorldTheme::Snow};
+constexpr TrophyReferenceId GOLD_IN_ALL_TROPHIES[] = {
+    TrophyReferenceId::LeisureGoldInAllLevels, TrophyReferenceId::WesternGoldInAllLevels,
+    TrophyReferenceId::PirateGoldInAllLevels, TrophyReferenceId::SnowGoldInAllLevels};
+constexpr game::WorldTheme MASTER_THEMES[] = {game::WorldTheme::MasterLeisure, game::WorldTheme::MasterWestern,
+                                              game::WorldTheme::MasterPirate, game::WorldTheme::MasterSnow};
+
+// The pair of star trophies and of ring trophies of a theme (master themes count as their plain
+// theme); none for the others.
+struct TrophyPair {
+    bool any = false;
+    TrophyReferenceId first{};
+    TrophyReferenceId second{};
+};
+
+TrophyPair starTrophies(game::WorldTheme theme) {
+    switch (theme) {
+        case game::WorldTheme::Leisure:
+        case game::WorldTheme::MasterLeisure: return {true, TrophyReferenceId::LeisureStars1, TrophyReferenceId::LeisureStars2};
+        case game::WorldTheme::Western:
+        case game::WorldTheme::MasterWestern: return {true, TrophyReferenceId::WesternStars1, TrophyReferenceId::WesternStars2};
+        case game::WorldTheme::Pirate:
+        case game::WorldTheme::MasterPirate: return {true, TrophyReferenceId::PirateStars1, TrophyReferenceId::PirateStars2};
+        case game::WorldTheme::Snow:
+        case game::WorldTheme::MasterSnow: return {true, TrophyReferenceId::SnowStars1, TrophyReferenceId::SnowStars2};
+        default: return {};
+    }
+}
+
+TrophyPair ringTrophies(game::WorldTheme theme) {
+    switch (theme) {
+        case game::WorldTheme::Leisure:
+        case game::WorldTheme::MasterLeisure: return {true, TrophyReferenceId::LeisureRings1, TrophyReferenceId::LeisureRings2};
+        case game::WorldTheme::Western:
+        case game::WorldTheme::MasterWestern: return {true, TrophyReferenceId::WesternRings1, TrophyReferenceId::WesternRings2};
+        case game::WorldTheme::Pirate:
+        case game::WorldTheme::MasterPirate: return {true, TrophyReferenceId::PirateRings1, TrophyReferenceId::PirateRings2};
+        case game::WorldTheme::Snow:
+        case game::WorldTheme::MasterSnow: return {true, TrophyReferenceId::SnowRings1, TrophyReferenceId::SnowRings2};
+        default: return {};
+    }
+}
+
+void forEachDescendant(engine::Transform& root, const std::function<void(engine::SceneObject&)>& visit) {
+    visit(root.sceneObject());
+    for (engine::Transform* child : root.children()) forEachDescendant(*child, visit);
+}
+
+}  // namespace
+
+void GameSceneController::registerFields(engine::FieldList<GameSceneController>& f) {
+    f.field("voliskDataTemplate", &GameSceneController::voliskDataTemplate)
+        .field("dropShadowTemplate", &GameSceneController::dropShadowTemplate)
+        .field("trophyDataTemplate", &GameSceneController::trophyDataTemplate)
+        .field("upgradeDataTemplate", &GameSceneController::upgradeDataTemplate)
+        .field("coinMesh", &GameSceneController::coinMesh)
+        .field("coinMaterial", &GameSceneController::coinMaterial)
+        .field("speedzoneMaterial", &GameSceneController::speedzoneMaterial)
+        .field("speedzoneColorLeisure", &GameSceneController::speedzoneColorLeisure)
+        .field("speedzoneColorWestern", &GameSceneController::speedzoneColorWestern)
+        .field("speedzoneColorPirate", &GameSceneController::speedzoneColorPirate)
+        .field("speedzoneColorSnow", &GameSceneController::speedzoneColorSnow)
+        .field("goalReachedSound", &GameSceneController::goalReachedSound)
+        .field("goldMedalSound", &GameSceneController::goldMedalSound)
+        .field("silverMedalSound", &GameSceneController::silverMedalSound)
+        .field("bronzeMedalSound", &GameSceneController::bronzeMedalSound)
+        .field("starPickupSound", &GameSceneController::starPickupSound)
+        .field("coinPickupSound", &GameSceneController::coinPickupSound)
+        .field("levelFailedSound", &GameSceneController::levelFailedSound)
+        .field("pauseButtonSound", &GameSceneController::pauseButtonSound);
+}
+
+void GameSceneController::playOnce(const engine::SoundClipAsset& clip, float volume) {
+    if (!clip) return;
+    if (auto* source = getComponent<engine::AudioSource>()) source->playOneShot(clip.shared(), volume);
+}
+
+GameSceneController* GameSceneController::findController() {
+    engine::Engine* current = engine::Engine::currentOrNull();
+    engine::SceneObject* object = current ? current->find("GameSceneController") : nullptr;
+    GameSceneController* controller = object ? object->getComponent<GameSceneController>() : nullptr;
+    if (!controller) engine::Log::error("No 'GameSceneController' object found in scene");
+    return controller;
+}
+
+VoliskBehaviour* GameSceneController::getVolisk() const {
+    VoliskBehaviour* disc = voliskScript.get();
+    if (!disc) engine::Log::error("volisk not created yet");
+    return disc;
+}
+
+std::string GameSceneController::getCurrentVoliskName() const {
+    return voliskData ? voliskData->getVoliskName(gameCont->getCurrentVolisk()) : std::string();
+}
+
+// --- Scene start -------------------------------------------------------------------------------
+
+void GameSceneController::awake() {
+    gameCont = &game::GameController::getInstance();
+    onMessage("adWasClicked", &GameSceneController::adWasClicked);
+    onMessage("adHideWasClicked", &GameSceneController::adHideWasClicked);
+    onMessage("tutorialDidHide", &GameSceneController::tutorialDidHide);
+
+    findLevelRoots();
+
+    // A level scene opened directly (not through the load screen) plays the level that is
+    // switched on in it. A level chosen in the menus keeps its choice, so its medal is saved
+    // under its own key.
+    bool activatedDirectly = false;
+    if (game::GameController::getSceneToLoad().empty()) {
+        engine::SceneObject* active = nullptr;
+        for (engine::SceneObject* root : levelRootObjects) {
+            if (root && root->activeSelf()) {
+                active = root;
+                break;
+            }
+        }
+        if (active) {
+            gameCont->setRunningDebugLevel(engine().sceneName(), active->name());
+            activateLevel(active->name());
+            activatedDirectly = true;
+        } else {
+            engine::Log::warning(
+                "Unable to find active level in levelRootObjects-array. Please add it to the GameSceneController");
+        }
+    }
+
+    if (engine::Camera* camera = engine::Camera::main()) cameraScript = camera->getComponent<CameraScript>();
+    if (!cameraScript) cameraScript = engine().findObjectOfType<CameraScript>();
+
+    if (voliskDataTemplate) {
+        if (engine::SceneObject* o = engine().instantiate(voliskDataTemplate, glm::vec3(0.0f), glm::quat(1.0f, 0.0f, 0.0f, 0.0f))) {
+            voliskData = o->getComponent<game::VoliskData>();
+        }
+    }
+    if (dropShadowTemplate) {
+        if (engine::SceneObject* o = engine().instantiate(dropShadowTemplate)) o->setName("dropShadow");
+    }
+    if (trophyDataTemplate) {
+        if (engine::SceneObject* o = engine().instantiate(trophyDataTemplate)) {
+            o->setName("TrophyData");
+            trophyData = o->getComponent<game::TrophyData>();
+        }
+    }
+    if (upgradeDataTemplate) {
+        if (engine::SceneObject* o = engine().instantiate(upgradeDataTemplate)) {
+            o->setName("UpgradeData");
+            upgradeData = o->getComponent<game::UpgradeData>();
+        }
+    }
+    if (!voliskData) engine::Log::error("GameSceneController has no disc catalogue: no disc can be made");
+
+    if (trophyData) {
+        playTimeTrophies = trophyData->getPlayTimeTrophyRefIds();
+        playTimeTrophyUnlocked.clear();
+        for (TrophyReferenceId id : playTimeTrophies) {
+            bool unlocked = gameCont->isTrophyUnlocked(*trophyData, static_cast<int>(id));
+            playTimeTrophyUnlocked.push_back(unlocked);
+            if (!unlocked) checkForPlayTimeTrophies = true;
+        }
+    }
+
+    switch (gameCont->getCurrentWorldTheme()) {
+        case game::WorldTheme::Western:
+        case game::WorldTheme::BonusWestern:
+        case game::WorldTheme::MasterWestern: speedzoneCurrentColor = speedzoneColorWestern; break;
+        case game::WorldTheme::Pirate:
+        case game::WorldTheme::BonusPirate:
+        case game::WorldTheme::MasterPirate: speedzoneCurrentColor = speedzoneColorPirate; break;
+        case game::WorldTheme::Snow:
+        case game::WorldTheme::MasterSnow: speedzoneCurrentColor = speedzoneColorSnow; break;
+        default: speedzoneCurrentColor = speedzoneColorLeisure; break;
+    }
+
+    globalGameplayObjects = engine().find("GlobalGameplayObjects");
+
+    if (upgradeData) {
+        starMagnetColliderSizeMultiplier = upgradeData->getStarMagnetSize(upgradeLevel(
+            static_cast<int>(game::UpgradeReferenceId::StarMagnet)));
+    }
+
+    // The scene has loaded: switch on the level being played.
+    if (!activatedDirectly) activateLevel(gameCont->getCurrentLevelRootObjectName());
+}
+
+void GameSceneController::findLevelRoots() {
+    if (levelRootsSearched) return;
+    levelRootsSearched = true;
+    engine::SceneObject* object = engine().find("LevelRootObjects");
+    game::LevelRootObjects* roots = object ? object->getComponent<game::LevelRootObjects>() : nullptr;
+    if (!roots) {
+        engine::Log::error(
+            "Unable to find level root objects. Please add an empty object named 'LevelRootObjects' with the "
+            "LevelRootObjects component to the scene");
+        return;
+    }
+    levelRootObjects = roots->levelRootObjects;
+}
+
+void GameSceneController::activateLevel(const std::string& name) {
+    currentLevelRootObject = nullptr;
+    for (engine::SceneObject* root : levelRootObjects) {
+        if (!root) continue;
+        const bool match = root->name() == name;
+        root->setActive(match);
+        if (match) currentLevelRootObject = root;
+    }
+    if (!currentLevelRootObject) engine::Log::error("Unable to find level named '" + name + "' in scene");
+}
+
+int GameSceneController::upgradeLevel(int refId) const {
+    if (!upgradeData) return 0;
+    const int index = upgradeData->getUpgradeIndexForReferenceId(static_cast<game::UpgradeReferenceId>(refId));
+    return gameCont->getUpgradeCurrentLevel(*upgradeData, index);
+}
+
+void GameSceneController::start() { startAttempt(); }
+
+// --- Attempts ----------------------------------------------------------------------------------
+
+void GameSceneController::startAttempt() {
+    stopAllRoutines();
+    engine().time().setTimeScale(1.0f);
+    engine().time().setFixedDeltaTime(gui::Globals::FIXED_DELTA_TIME * 1.0f);
+
+    levelState = LevelState::None;
+    paused = false;
+    isExitingPause = false;
+    unlockedTrophiesThisLevel.clear();
+    unlockedVolisksThisLevel.clear();
+    starsPickedUp = 0;
+    coinsPickedUp = 0;
+    playTime = 0.0f;
+    xpAwarded = 0;
+
+    if (volisk) {
+        volisk->setActive(false);
+        volisk->destroy();
+    }
+    volisk = nullptr;
+    voliskScript = nullptr;
+    // Splashes of earlier attempts would keep emitting where the old disc fell.
+    for (WaterRingsBehaviour* splash : engine().findObjectsOfType<WaterRingsBehaviour>()) splash->sceneObject().destroy();
+
+    if (voliskData) {
+        if (engine::SceneObject* disc = voliskData->instantiateIngameVolisk(gameCont->getCurrentVolisk())) {
+            // Placed at once, before the physics world first sees it.
+            if (engine::SceneObject* spawnpoint = engine().find("Spawnpoint")) {
+                disc->transform().setPosition(spawnpoint->transform().position());
+                disc->transform().setRotation(flight::yaw(flight::yawOf(spawnpoint->transform().rotation())));
+            }
+            volisk = disc;
+            voliskScript = disc->getComponent<VoliskBehaviour>();
+        }
+    }
+    if (!voliskScript) engine::Log::error("volisk not created yet");
+    if (cameraScript) cameraScript->init();
+
+    auto resetBelow = [](engine::SceneObject& root) {
+        forEachDescendant(root.transform(), [](engine::SceneObject& o) { o.setActive(true); });
+        for (engine::Component* c : root.getComponentsInChildren<engine::Component>(true)) {
+            if (auto* resettable = dynamic_cast<Resettable*>(c)) resettable->init();
+        }
+    };
+    if (currentLevelRootObject) resetBelow(*currentLevelRootObject);
+    if (globalGameplayObjects) resetBelow(*globalGameplayObjects);
+
+    if (currentLevelRootObject && (currentLevelRetries == 0 || resetRandomSpawn)) placeRandomCoins();
+    resetRandomSpawn = false;
+
+    screens_->init();
+    screens_->setStarCount(0);
+    screens_->setPauseButtonActive(false);
+
+    LevelState next = LevelState::ShowingLevelStartScreen;
+    // Without a tutorial to close, the level starts as on any other attempt.
+    if (currentLevelRetries == 0 && gameCont->shouldShowTutorial() && screens_->showTutorial(*this)) {
+        next = LevelState::ShowingTutorial;
+    }
+    enterState(next);
+}
+
+void GameSceneController::placeRandomCoins() {
+    std::vector<StarScript*> stars = currentLevelRootObject->getComponentsInChildren<StarScript>(true);
+    // The designer's coins are not the upgrade's to take back or to count.
+    std::erase_if(stars, [](StarScript* star) { return star->fixedCoin; });
+    if (stars.empty()) return;
+    int n = 0;
+    for (StarScript* star : stars) {
+        if (!star->isSetToCoin()) {
+            ++n;
+        } else if (resetRandomSpawn) {
+            star->setToStar();
+            ++n;
+        }
+    }
+    const float chance = upgradeData ? upgradeData->getRandomSpawnChance(upgradeLevel(
+                                           static_cast<int>(game::UpgradeReferenceId::RandomSpawn)))
+                                     : 0.0f;
+    float c = static_cast<float>(n) * chance;
+    auto placeCoin = [&]() {
+        const float r2 = engine().random().value();
+        const std::size_t count = stars.size();
+        std::size_t index = static_cast<std::size_t>(flight::roundHalfEven(r2 * static_cast<float>(count - 1)));
+        for (std::size_t walked = 0; walked < count; ++walked, index = (index + 1) % count) {
+            if (!stars[index]->isSetToCoin()) {
+                stars[index]->setToCoin(coinMesh.shared(), coinMaterial.shared());
+                return true;
+            }
+        }
+        return false;
+    };
+    while (c > 0.0f) {
+        if (c >= 100.0f) {
+            c -= 100.0f;
+            if (!placeCoin()) return;
+        } else {
+            const float r = engine().random().value();
+            if (r * 100.0f < c) {
+                c = 0.0f;
+                placeCoin();
+            } else {
+                return;
+            }
+        }
+    }
+}
+
+void GameSceneController::reloadLevel() {
+    ++currentLevelRetries;
+    startAttempt();
+}
+
+void GameSceneController::enterState(LevelState newState) {
+    levelState = newState;
+    switch (newState) {
+        case LevelState::ShowingLevelStartScreen:
+            screens_->showLevelStart(currentLevelRetries > 0);
+            screens_->setPauseButtonActive(true);
+            if (voliskScript) voliskScript->enterReadyToThrowState();
+            break;
+        case LevelState::ShowingLevelEndScreen: screens_->setPauseButtonActive(false); break;
+        default: break;
+    }
+}
+
+void GameSceneController::voliskWasThrown() {
+    if (levelState != LevelState::ShowingLevelStartScreen) {
+        engine::Log::error("Unexpected state: " + levelStateName(levelState));
+        return;
+    }
+    screens_->hideLevelStart();
+    enterState(LevelState::Playing);
+}
+
+void GameSceneController::tutorialDidHide() {
+    if (levelState != LevelState::ShowingTutorial) {
+        engine::Log::error("Unexpected state: " + levelStateName(levelState));
+        return;
+    }
+    enterState(LevelState::ShowingLevelStartScreen);
+}
+
+// --- Every frame -------------------------------------------------------------------------------
+
+void GameSceneController::update() {
+    const float dt = engine().time().deltaTime();
+    speedzoneAniCount += SPEEDZONE_PULSE_ANI_SPEED * dt;
+    if (engine::Material* material = speedzoneMaterial.get()) {
+        engine::Colour colour = speedzoneCurrentColor;
+        colour.a = std::sin(speedzoneAniCount) / 3.0f + 0.5f;
+        material->setColor("_TintColor", colour.toVec4());
+    }
+    if (levelState != LevelState::Playing) return;
+    playTime += dt;
+    if (checkForPlayTimeTrophies && trophyData) {
+        checkForPlayTimeTrophies = false;
+        for (std::size_t i = 0; i < playTimeTrophies.size(); ++i) {
+            if (playTimeTrophyUnlocked[i]) continue;
+            const TrophyReferenceId id = playTimeTrophies[i];
+            if (std::floor(gameCont->getTotalPlayTime() + playTime) < trophyData->getPlayTimeInSecondsForTrophy(id)) {
+                checkForPlayTimeTrophies = true;
+            } else {
+                unlockTrophy(id, true);
+                playTimeTrophyUnlocked[i] = true;
+            }
+        }
+    }
+}
+
+// --- Stars, rings and trophies -----------------------------------------------------------------
+
+void GameSceneController::starTrophyProgress() {
+    TrophyPair pair = starTrophies(gameCont->getCurrentWorldTheme());
+    if (!pair.any) return;
+    addToTrophyProgress(pair.first, 1, true);
+    addToTrophyProgress(pair.second, 1, true);
+}
+
+void GameSceneController::starPickedUp() {
+    if (levelState != LevelState::Playing) return;
+    starTrophyProgress();
+    playOnce(starPickupSound, starPickupVolume);
+    ++starsPickedUp;
+    screens_->setStarCount(starsPickedUp);
+}
+
+void GameSceneController::coinPickedUp() {
+    if (levelState != LevelState::Playing) return;
+    starTrophyProgress();
+    playOnce(coinPickupSound);
+    ++coinsPickedUp;
+    ++starsPickedUp;
+    screens_->setStarCount(starsPickedUp);
+}
+
+void GameSceneController::flewThroughRing() {
+    if (levelState != LevelState::Playing) return;
+    TrophyPair pair = ringTrophies(gameCont->getCurrentWorldTheme());
+    if (!pair.any) return;
+    addToTrophyProgress(pair.first, 1, true);
+    addToTrophyProgress(pair.second, 1, true);
+}
+
+void GameSceneController::resetRingTrophies() {
+    TrophyPair pair = ringTrophies(gameCont->getCurrentWorldTheme());
+    if (!pair.any || !trophyData) return;
+    gameCont->resetTrophyProgress(*trophyData, static_cast<int>(pair.first));
+    gameCont->resetTrophyProgress(*trophyData, static_cast<int>(pair.second));
+}
+
+void GameSceneController::tunnelExited(TunnelType tunnelType) {
+    addToTrophyProgress(tunnelType == TunnelType::Loop ? TrophyReferenceId::Loops : TrophyReferenceId::PowerCurves, 1,
+                        true);
+}
+
+void GameSceneController::voliskHasNewMaxSpeed(const glm::vec3& maxSpeed) {
+    if (!trophyData) return;
+    const float q = maxSpeed.x * maxSpeed.x + maxSpeed.y * maxSpeed.y + maxSpeed.z * maxSpeed.z;
+    for (TrophyReferenceId id : {TrophyReferenceId::SpeedFast, TrophyReferenceId::SpeedFaster, TrophyReferenceId::SpeedFastest}) {
+        if (q >= trophyData->getVoliskSpeedSquaredForTrophy(static_cast<int>(id))) unlockTrophy(id, true);
+    }
+}
+
+void GameSceneController::unlockTrophy(TrophyReferenceId trophy, bool showPopup) {
+    engine::Log::info("GameSceneController.unlockTrophy() " + std::string(game::trophyReferenceIdName(trophy)) +
+                      "  show popup? " + (showPopup ? "True" : "False"));
+    if (levelState != LevelState::Playing || !trophyData) return;
+    if (gameCont->unlockTrophy(*trophyData, static_cast<int>(trophy))) {
+        if (showPopup) screens_->showTrophyPopup(trophy);
+        unlockedTrophiesThisLevel.push_back(static_cast<int>(trophy));
+    }
+}
+
+void GameSceneController::addToTrophyProgress(TrophyReferenceId trophy, int amount, bool showPopup) {
+    if (levelState != LevelState::Playing) {
+        engine::Log::error("Unexpected state: " + levelStateName(levelState));
+        return;
+    }
+    if (!trophyData) return;
+    if (gameCont->addToTrophyProgress(*trophyData, static_cast<int>(trophy), amount)) {
+        if (showPopup) screens_->showTrophyPopup(trophy);
+        unlockedTrophiesThisLevel.push_back(static_cast<int>(trophy));
+    }
+}
+
+// --- Attempt endings ---------------------------------------------------------------------------
+
+void GameSceneController::voliskReachedGoal() {
+    if (levelState != LevelState::Playing) {
+        engine::Log::error("Unexpected state: " + levelStateName(levelState));
+        return;
+    }
+    const game::VoliskReferenceId refId = gameCont->getUnlockedVoliskRefIdForCurrentLevel();
+    if (refId != game::VoliskReferenceId::None && voliskData) {
+        const int index = voliskData->getVoliskIndexForRefId(refId);
+        if (index >= 0 && gameCont->unlockVolisk(*voliskData, index)) {
+            analytics::FlurryAnalytics::LogEventWithAParameter("Unlock Bonus Volisk", "Id",
+                                                              voliskData->getVoliskName(index));
+            unlockedVolisksThisLevel.push_back(index);
+        }
+    }
+    showLevelEndScreen("LEVEL COMPLETE", false, true, FADEAMOUNT_LEVELCOMPLETE, true);
+}
+
+void GameSceneController::voliskCrashed() {
+    if (levelState != LevelState::Playing) {
+        engine::Log::error("Unexpected state: " + levelStateName(levelState));
+        return;
+    }
+    playOnce(levelFailedSound);
+    addToTrophyProgress(TrophyReferenceId::Crashes, 1, true);
+    resetRingTrophies();
+    showLevelEndScreen("TRY AGAIN", true, false, FADEAMOUNT_CRASHED, false);
+}
+
+void GameSceneController::voliskFlewOutOfWorldBounds() {
+    if (levelState != LevelState::Playing) {
+        engine::Log::error("Unexpected state: " + levelStateName(levelState));
+        return;
+    }
+    playOnce(levelFailedSound);
+    resetRingTrophies();
+    showLevelEndScreen("FLEW TOO FAR", true, false, FADEAMOUNT_OUTOFBOUNDS, false);
+}
+
+void GameSceneController::unlockGoldTrophies(game::Medal medal) {
+    if (medal != game::Medal::Gold || !trophyData) return;
+    const game::WorldTheme theme = gameCont->getCurrentWorldTheme();
+    if (game::isMasterTheme(theme)) {
+        bool all = true;
+        for (game::WorldTheme master : MASTER_THEMES) all = all && gameCont->hasGoldInAllLevelsForTheme(master);
+        if (all) unlockTrophy(TrophyReferenceId::MasterGoldInAllLevels, false);
+        return;
+    }
+    for (std::size_t i = 0; i < std::size(GOLD_IN_ALL_THEMES); ++i) {
+        if (GOLD_IN_ALL_THEMES[i] != theme) continue;
+        if (gameCont->hasGoldInAllLevelsForTheme(theme)) unlockTrophy(GOLD_IN_ALL_TROPHIES[i], false);
+        bool allFour = true;
+        for (TrophyReferenceId id : GOLD_IN_ALL_TROPHIES) {
+            allFour = allFour && gameCont->isTrophyUnlocked(*trophyData, static_cast<int>(id));
+        }
+        if (allFour) unlockTrophy(TrophyReferenceId::GoldInAllLevels, false);
+    }
+}
+
+void GameSceneController::repairGoldInAllTrophies() {
+    if (!gameCont->shouldCheckForGoldInAllTrophyBug() || !trophyData) return;
+    engine::Log::info("Checking for unawarded trophies...");
+    bool allGold = true;
+    for (std::size_t i = 0; i < std::size(GOLD_IN_ALL_THEMES); ++i) {
+        const TrophyReferenceId trophy = GOLD_IN_ALL_TROPHIES[i];
+        if (gameCont->isTrophyUnlocked(*trophyData, static_cast<int>(trophy))) continue;
+        engine::Log::info("  Checking theme: " + std::string(game::worldThemeName(GOLD_IN_ALL_THEMES[i])));
+        if (gameCont->hasGoldInAllLevelsForTheme(GOLD_IN_ALL_THEMES[i])) {
+            engine::Log::info("   Found a trophy to unlock! " + trophyData->getTrophyName(static_cast<int>(trophy)));
+            unlockTrophy(trophy, false);
+        } else {
+            allGold = false;
+        }
+    }
+    const int goldInAll = static_cast<int>(TrophyReferenceId::GoldInAllLevels);
+    if (allGold && !gameCont->isTrophyUnlocked(*trophyData, goldInAll)) {
+        engine::Log::info("  Found a trophy to unlock! " + trophyData->getTrophyName(goldInAll));
+        unlockTrophy(TrophyReferenceId::GoldInAllLevels, false);
+    }
+    gameCont->didCheckForGoldInAllTrophyBug();
+}
+
+void GameSceneController::showLevelEndScreen(const std::string& header, bool forceHideNextButton,
+                                             bool allowReviewRequest, float fadeAmount, bool awardMedal) {
+    game::Medal medal = game::Medal::None;
+    if (awardMedal) medal = gameCont->getMedalForCurrentLevel(starsPickedUp);
+    if (medal != game::Medal::None) {
+        if (static_cast<int>(medal) > static_cast<int>(gameCont->getBestMedalForCurrentLevel())) {
+            gameCont->setBestMedalForCurrentLevel(medal);
+            unlockGoldTrophies(medal);
+        }
+        const bool worldComplete = gameCont->getCurrentWorldType() == game::WorldType::Bonus
+                                       ? gameCont->hasMedalInAllLevelsInCurrentWorld()
+                                       : gameCont->isCurrentLevelLastInWorld();
+        if (worldComplete) unlockTrophy(gameCont->getCurrentWorldCompleteTrophy(), false);
+    }
+    repairGoldInAllTrophies();
+
+    playOnce(goalReachedSound);
+    switch (medal) {
+        case game::Medal::Gold: playOnce(goldMedalSound); break;
+        case game::Medal::Silver: playOnce(silverMedalSound); break;
+        case game::Medal::Bronze: playOnce(bronzeMedalSound); break;
+        case game::Medal::None: break;
+    }
+
+    const float multiplier =
+        upgradeData ? upgradeData->getXPBoostMultiplier(upgradeLevel(static_cast<int>(game::UpgradeReferenceId::XPBoost)))
+                    : 1.0f;
+    xpAwarded = flight::roundHalfEven(static_cast<float>(starsPickedUp) * multiplier);
+    gameCont->addToPlayerXP(xpAwarded);
+    const int coinsEarned = coinsPickedUp + starsPickedUp / gui::Globals::STAR_TO_COIN_RATIO;
+    gameCont->addToPlayerAccountBalance(coinsEarned);
+
+    resetRandomSpawn = true;
+    screens_->emptyTrophyPopupQueue();
+    gameCont->addToTotalPlayTime(playTime);
+
+    LevelResult result;
+    result.header = header;
+    result.forceHideNextButton = forceHideNextButton;
+    result.allowReviewRequest = allowReviewRequest;
+    result.fadeAmount = fadeAmount;
+    result.medal = medal;
+    result.stars = starsPickedUp;
+    result.coinsEarned = coinsEarned;
+    result.xpAwarded = xpAwarded;
+    result.unlockedTrophies = unlockedTrophiesThisLevel;
+    result.unlockedVolisks = unlockedVolisksThisLevel;
+    screens_->showLevelComplete(result);
+
+    analytics::FlurryData::LogPlayedEvent(gameCont->getCurrentWorldName(), gameCont->getCurrentLevelName(),
+                                          getCurrentVoliskName(), std::string(game::medalName(medal)), false,
+                                          starsPickedUp, playTime);
+    enterState(LevelState::ShowingLevelEndScreen);
+}
+
+// --- Pause and leaving -------------------------------------------------------------------------
+
+void GameSceneController::enterPause() {
+    if (paused) return;
+    prePauseTimeScale = engine().time().timeScale();
+    engine().time().setTimeScale(0.0f);
+    paused = true;
+    screens_->showPauseMenu();
+}
+
+engine::Routine GameSceneController::leavePause() {
+    if (!paused || isExitingPause) co_return;
+    isExitingPause = true;
+    screens_->hidePauseMenu();
+    if (levelState == LevelState::Playing) co_await screens_->resumeCountdown();
+    engine().time().setTimeScale(prePauseTimeScale);
+    isExitingPause = false;
+    paused = false;
+}
+
+void GameSceneController::togglePause() {
+    playOnce(pauseButtonSound);
+    if (paused) {
+        startRoutine(leavePause());
+    } else {
+        enterPause();
+    }
+}
+
+void GameSceneController::onApplicationPause(bool pausedByPlatform) {
+    if (pausedByPlatform && levelState == LevelState::Playing) enterPause();
+}
+
+void GameSceneController::adWasClicked(const std::string&) {
+    engine::Log::info("GameSceneController.adWasClicked()");
+    if (levelState == LevelState::Playing && !paused) enterPause();
+}
+
+void GameSceneController::adHideWasClicked(const std::string&) {
+    engine::Log::info("GameSceneController.adHideWasClicked()");
+    analytics::FlurryAnalytics::LogEvent("Did Hide Ad");
+}
+
+engine::Routine GameSceneController::loadMainMenuRoutine(int worldMenuToShow) {
+    co_await engine::waitRealSeconds(gui::Globals::SCREENFADER_LOADING_TIME);
+    gameCont->loadMainMenu(false, worldMenuToShow);
+}
+
+engine::Routine GameSceneController::loadNextLevelRoutine() {
+    co_await engine::waitRealSeconds(gui::Globals::SCREENFADER_LOADING_TIME);
+    gameCont->loadNextLevel();
+}
+
+void GameSceneController::loadMainMenu() { startRoutine(loadMainMenuRoutine(gameCont->getCurrentWorld())); }
+
+void GameSceneController::nextLevelButtonTapped() {
+    if (!gameCont->isCurrentLevelLastInWorld()) {
+        startRoutine(loadNextLevelRoutine());
+    } else {
+        startRoutine(loadMainMenuRoutine(std::min(gameCont->getCurrentWorld() + 1, gameCont->getWorldCount() - 1)));
+    }
+}
+
+}  // namespace level

@@ -1,0 +1,73 @@
+#pragma once
+
+#include "level/objects/Resettable.h"
+
+#include "engine/Component.h"
+#include "engine/ComponentRegistry.h"
+
+#include <boost/describe/enum.hpp>
+#include <glm/vec3.hpp>
+
+#include <cstdint>
+
+namespace level {
+
+// A timed push along the object's forward axis when the disc enters its volume, optionally
+// bent towards the disc's heading by at most allowedDeviationDegrees.
+class Booster : public engine::Component {
+public:
+    static constexpr float DEG_TO_RAD = 0.017453292f;
+
+    float forceTime = 0.5f;
+    float forcePerSecond = 5000.0f;
+    float allowedDeviationDegrees = 0.0f;
+
+    static void registerFields(engine::FieldList<Booster>& f);
+
+protected:
+    void start() override;
+    void onTriggerEnter(const engine::TriggerEvent& event) override;
+    // The unbent push direction.
+    virtual glm::vec3 pushAxis() const;
+    // After the push.
+    virtual void pushed() {}
+
+    float allowDeviationRadians = 0.0f;
+};
+
+// A ring that pushes along its up axis (the axis through its hole) and counts towards the ring
+// trophies.
+class BoostRing : public Booster {
+public:
+    static void registerFields(engine::FieldList<BoostRing>& f) { f.inherit<Booster>(); }
+
+protected:
+    glm::vec3 pushAxis() const override;
+    void pushed() override;
+};
+
+enum class SawBladeStartPos : std::int32_t { Center = 0, Left = 1, Right = 2 };
+BOOST_DESCRIBE_ENUM(SawBladeStartPos, Center, Left, Right)
+
+// A boost ring guarded by a saw blade that spins and swings from side to side.
+class BoostObstacleRing : public Booster, public Resettable {
+public:
+    engine::Transform* sawBladeArm = nullptr;
+    engine::Transform* sawBlade = nullptr;
+    float rotationSpeed = -200.0f;
+    float moveSpeed = 1.0f;
+    float moveDistance = 1.0f;
+    SawBladeStartPos moveStartPos = SawBladeStartPos::Center;
+
+    static void registerFields(engine::FieldList<BoostObstacleRing>& f);
+    void init() override;
+    float getMoveAni() const { return moveAni; }
+
+protected:
+    void update() override;
+
+private:
+    float moveAni = 0.0f;
+};
+
+}  // namespace level
