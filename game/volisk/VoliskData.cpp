@@ -92,11 +92,12 @@ engine::SceneObject* VoliskData::instantiateIngameVolisk(int idx) {
     engine::SceneObject* disc = engine().instantiate(ingameVoliskTemplate);
     if (!disc) return nullptr;
     VoliskDataEntry& e = volisks[static_cast<std::size_t>(idx)];
+    // An entry without a mesh or material of its own flies in the template's.
     if (engine::MeshFilter* filter = disc->getComponentInChildren<engine::MeshFilter>(true)) {
-        filter->setMesh(e.mesh.shared());
+        if (auto mesh = e.mesh.shared()) filter->setMesh(std::move(mesh));
     }
     if (engine::MeshRenderer* renderer = disc->getComponentInChildren<engine::MeshRenderer>(true)) {
-        renderer->setSharedMaterial(e.material.shared());
+        if (auto material = e.material.shared()) renderer->setSharedMaterial(std::move(material));
         if (engine::Material* own = renderer->material()) own->setMainTexture(e.getTexture());
     }
     return disc;
