@@ -145,6 +145,19 @@ int Program::play() {
             return 1;
         }
         window = std::move(opened.window);
+        if (window->softwareRenderer() && window->samples() > 1) {
+            // Multisampling costs a software rasteriser several milliseconds a frame: take the
+            // slow-device path and draw without it.
+            engine::Log::info("Drawing in software (" + window->rendererName() + "): multisampling off");
+            window.reset();
+            windowDef.multisample = false;
+            opened = engine::GlWindow::open(windowDef);
+            if (!opened) {
+                engine::Log::error(opened.error);
+                return 1;
+            }
+            window = std::move(opened.window);
+        }
         engine::Screen::setSize(window->drawableWidth(), window->drawableHeight());
         engine::Log::info("Drawing with " + window->rendererName());
     }
