@@ -33,6 +33,8 @@ struct ProgramOptions {
     std::string analyticsLogFile;
     bool quiet = false;
     bool verbose = false;
+    // Fly the test course in a window with vsync off and print frame-time statistics.
+    bool benchmark = false;
 };
 
 struct ParseResult {

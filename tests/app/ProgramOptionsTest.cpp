@@ -71,6 +71,7 @@ TEST(ProgramOptions, BadCommandLinesExitTwoWithUsage) {
         {"--screenshot-frame", "3"},
         {"--input", "/no/such/file.json"},
         {"--quiet", "--verbose"},
+        {"--benchmark", "--headless"},
         {"stray"},
     };
     for (const auto& args : cases) {
