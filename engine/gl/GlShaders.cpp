@@ -15,6 +15,7 @@ uniform mat4 uModel;
 uniform mat4 uViewProjection;
 uniform mat3 uNormalMatrix;
 uniform vec4 uUvTransform;
+uniform vec4 uColor;
 out vec4 vColor;
 #ifdef TEXTURED
 out vec2 vUv;
@@ -26,7 +27,6 @@ out vec3 vNormal;
 uniform vec3 uToSun;
 uniform vec3 uSunColor;
 uniform vec3 uAmbient;
-out vec3 vLight;
 #endif
 #ifdef FOG
 uniform vec3 uCameraPosition;
@@ -35,7 +35,9 @@ out float vFog;
 #endif
 void main() {
     vec4 world = uModel * vec4(aPosition, 1.0);
-    vColor = aColor;
+    // The material's colour (and the light, when it is worked out here) goes into the
+    // vertex colour: one interpolated colour and one multiply per pixel.
+    vColor = aColor * uColor;
 #ifdef TEXTURED
     vUv = aUv * uUvTransform.xy + uUvTransform.zw;
 #endif
@@ -45,7 +47,7 @@ void main() {
 #ifdef VERTEX_LIT
     vec3 n = normalize(uNormalMatrix * aNormal);
     // Light from the sky a little stronger than from the ground keeps shapes readable.
-    vLight = uAmbient * (0.85 + 0.15 * n.y) + uSunColor * max(dot(n, uToSun), 0.0);
+    vColor.rgb *= uAmbient * (0.85 + 0.15 * n.y) + uSunColor * max(dot(n, uToSun), 0.0);
 #endif
 #ifdef FOG
     float d = distance(world.xyz, uCameraPosition);
@@ -56,7 +58,6 @@ void main() {
 )";
 
 const char* const SCENE_FRAGMENT = R"(in vec4 vColor;
-uniform vec4 uColor;
 uniform vec3 uEmission;
 #ifdef TEXTURED
 in vec2 vUv;
@@ -68,9 +69,6 @@ uniform vec3 uToSun;
 uniform vec3 uSunColor;
 uniform vec3 uAmbient;
 #endif
-#ifdef VERTEX_LIT
-in vec3 vLight;
-#endif
 #ifdef FOG
 in float vFog;
 uniform vec3 uFogColor;
@@ -80,7 +78,7 @@ uniform float uAlphaCutoff;
 #endif
 out vec4 fragColor;
 void main() {
-    vec4 c = uColor * vColor;
+    vec4 c = vColor;
 #ifdef TEXTURED
     c *= texture(uTexture, vUv);
 #endif
@@ -94,9 +92,6 @@ void main() {
     float sky = 0.85 + 0.15 * n.y;
     float sun = max(dot(n, uToSun), 0.0);
     c.rgb *= uAmbient * sky + uSunColor * sun;
-#endif
-#ifdef VERTEX_LIT
-    c.rgb *= vLight;
 #endif
     c.rgb += uEmission;
 #ifdef FOG
