@@ -19,6 +19,7 @@
 #include "engine/render/NullRenderer.h"
 #include "engine/render/RenderAssets.h"
 #include "engine/render/Screen.h"
+#include "game/GameController.h"
 #include "level/LevelLauncher.h"
 #include "services/analytics/FlurryAnalyticsDesktop.h"
 #include "services/utility/Utility.h"
@@ -101,6 +102,10 @@ int Program::run() {
                                           ? engine::SettingsStore::openInMemory()
                                           : engine::SettingsStore::open(settingsPath));
 
+    if (!options_.controls.empty()) {
+        game::GameController::storeControlScheme(options_.controls == "tilt" ? game::ControlScheme::Tilt
+                                                                              : game::ControlScheme::Tap);
+    }
     if (options_.headless && options_.screenshotFrame) {
         engine::Log::warning("Screenshots are drawn by the window renderer: run without --headless "
                              "(under xvfb-run where there is no display) to get one");

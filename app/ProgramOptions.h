@@ -35,6 +35,8 @@ struct ProgramOptions {
     bool verbose = false;
     // Fly the test course in a window with vsync off and print frame-time statistics.
     bool benchmark = false;
+    // --controls: "tap" or "tilt" stores the player's steering option; empty leaves it.
+    std::string controls;
 };
 
 struct ParseResult {
