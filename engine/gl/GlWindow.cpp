@@ -47,6 +47,16 @@ GlWindowResult GlWindow::open(const GlWindowDef& def) {
         result.error = std::string("No display: the video system cannot start (") + SDL_GetError() + ")" + HEADLESS_HINT;
         return result;
     }
+    // Without a display SDL falls back to drawing off screen, where nobody would see the game;
+    // that is only right when it was asked for by name.
+    const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+    const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+    if ((driver == "offscreen" || driver == "dummy") && (asked == nullptr || driver != asked)) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        result.error = "No display: there is no X11 or Wayland display to open a window on (set DISPLAY, or run under "
+                       "xvfb-run)" + std::string(HEADLESS_HINT);
+        return result;
+    }
     auto handles = std::make_unique<Handles>();
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (def.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
