@@ -193,6 +193,19 @@ TEST(GeneratedContent, SoundsArePcmAtTheirLengthAndAudible) {
         }
         EXPECT_GT(peak, 32767 / 4) << "too quiet";
         EXPECT_LT(peak, 32767) << "clipped";
+        // No click: a loop steps across its seam no further than it does inside, and an effect
+        // starts and ends at rest.
+        const std::size_t count = bytes / 2;
+        const auto sample = [&](std::size_t i) { return static_cast<int>(static_cast<std::int16_t>(le16(wav, 44 + 2 * i))); };
+        const bool loops = path.rfind("Music/", 0) == 0 || path.ends_with("_loop.wav");
+        if (loops) {
+            int largestStep = 0;
+            for (std::size_t i = 1; i < count; ++i) largestStep = std::max(largestStep, std::abs(sample(i) - sample(i - 1)));
+            EXPECT_LE(std::abs(sample(0) - sample(count - 1)), largestStep) << "a click where the loop joins";
+        } else {
+            EXPECT_LT(std::abs(sample(0)), 328) << "starts with a click";
+            EXPECT_LT(std::abs(sample(count - 1)), 328) << "ends with a click";
+        }
         // And the engine's own reader takes it.
         engine::SoundFormat format;
         ASSERT_TRUE(engine::readSoundFormat(wav, format));
