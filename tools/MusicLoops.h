@@ -477,7 +477,7 @@ Buffer compose(const Song& song) {
     // under everything else.
     normalise(out, 1.0f);
     for (float& s : out) s = std::tanh(1.3f * s) / std::tanh(1.3f);
-    normalise(out, 0.45f);
+    normalise(out, 0.32f);
     return out;
 }
 

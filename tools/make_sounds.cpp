@@ -21,7 +21,7 @@ constexpr float TAU = 2.0f * PI;
 // Peaks: effects stay at -3 dBFS or below so that several at once, over the music, rarely
 // reach full scale; the loops, which run for long stretches, sit a little lower.
 constexpr float PEAK_EFFECT = 0.7f;
-constexpr float PEAK_LOOP = 0.55f;
+constexpr float PEAK_LOOP = 0.45f;
 // The goal fanfare's pickup takes eight of its beats; the medal stingers, played with it, come
 // in on the chord that follows.
 constexpr float FANFARE_BEAT = 0.12f;
@@ -390,7 +390,7 @@ Buffer speedZoneLoop() {
             if (lap == 1) b[i] = (air + tone) * pulse;
         }
     }
-    normalise(b, 0.6f);
+    normalise(b, PEAK_LOOP);
     return b;
 }
 
