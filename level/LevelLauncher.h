@@ -10,7 +10,7 @@ class Engine;
 namespace level {
 
 // Starts a level in a running engine without the menus, for the program's direct start and
-// for tests. The engine needs the level, game, GUI, render and physics components registered
+// for tests. The engine needs the level, menu, game, GUI, render and physics components registered
 // (registerComponents does all of them) and a physics world.
 class LevelLauncher {
 public:
