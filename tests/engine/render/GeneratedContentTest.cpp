@@ -26,6 +26,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <regex>
 #include <set>
 #include <sstream>
 #include <string>
@@ -242,6 +243,23 @@ TEST(GeneratedContent, EveryGeneratedFileIsDocumented) {
             EXPECT_TRUE(documented.count(path)) << path << " is not in docs/content.md";
         }
     }
+}
+
+// A sound named in a scene or template that nothing generates would stay silent in the game.
+TEST(GeneratedContent, EverySoundTheDataNamesIsGenerated) {
+    const std::regex named("\"((Sounds|Music)/[A-Za-z0-9_/]+)\"");
+    int names = 0;
+    for (const auto& entry : fs::recursive_directory_iterator(TARNWICK_DATA_DIR)) {
+        if (entry.path().extension() != ".json") continue;
+        const std::string text = readFile(entry.path());
+        for (auto it = std::sregex_iterator(text.begin(), text.end(), named); it != std::sregex_iterator(); ++it) {
+            const std::string path = (*it)[1].str();
+            ++names;
+            EXPECT_TRUE(fs::exists(GENERATED / (path + ".wav")) || fs::exists(fs::path(TARNWICK_DATA_DIR) / (path + ".wav")))
+                << path << " named in " << fs::relative(entry.path(), TARNWICK_DATA_DIR).generic_string();
+        }
+    }
+    EXPECT_GT(names, 0);
 }
 
 }  // namespace
