@@ -535,7 +535,7 @@ Buffer levelFailed() {
         OnePole filter;
         float phase = 0;
         const auto first = static_cast<std::size_t>(starts[v] * RATE);
-        const auto count = static_cast<std::size_t>((lengths[v] + 0.25f) * RATE);
+        const auto count = static_cast<std::size_t>((lengths[v] + 0.6f) * RATE);  // the whole release
         for (std::size_t i = 0; i < count && first + i < b.size(); ++i) {
             const float t = static_cast<float>(i) / RATE;
             const float droop = v == 2 ? std::pow(2.0f, -1.5f * std::max(t - 0.15f, 0.0f) / 12.0f * 4.0f) : 1.0f;
