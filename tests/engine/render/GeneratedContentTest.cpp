@@ -26,7 +26,6 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
-#include <regex>
 #include <set>
 #include <sstream>
 #include <string>
@@ -247,16 +246,17 @@ TEST(GeneratedContent, EveryGeneratedFileIsDocumented) {
 
 // A sound named in a scene or template that nothing generates would stay silent in the game.
 TEST(GeneratedContent, EverySoundTheDataNamesIsGenerated) {
-    const std::regex named("\"((Sounds|Music)/[A-Za-z0-9_/]+)\"");
     int names = 0;
     for (const auto& entry : fs::recursive_directory_iterator(TARNWICK_DATA_DIR)) {
         if (entry.path().extension() != ".json") continue;
         const std::string text = readFile(entry.path());
-        for (auto it = std::sregex_iterator(text.begin(), text.end(), named); it != std::sregex_iterator(); ++it) {
-            const std::string path = (*it)[1].str();
-            ++names;
-            EXPECT_TRUE(fs::exists(GENERATED / (path + ".wav")) || fs::exists(fs::path(TARNWICK_DATA_DIR) / (path + ".wav")))
-                << path << " named in " << fs::relative(entry.path(), TARNWICK_DATA_DIR).generic_string();
+        for (const char* folder : {"\"Sounds/", "\"Music/"}) {
+            for (auto at = text.find(folder); at != std::string::npos; at = text.find(folder, at + 1)) {
+                const std::string path = text.substr(at + 1, text.find('"', at + 1) - at - 1);
+                ++names;
+                EXPECT_TRUE(fs::exists(GENERATED / (path + ".wav")) || fs::exists(fs::path(TARNWICK_DATA_DIR) / (path + ".wav")))
+                    << path << " named in " << fs::relative(entry.path(), TARNWICK_DATA_DIR).generic_string();
+            }
         }
     }
     EXPECT_GT(names, 0);
