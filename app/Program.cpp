@@ -5,6 +5,7 @@
 #include "engine/Log.h"
 #include "engine/SettingsStore.h"
 #include "app/DesktopInput.h"
+#include "app/FrameStatistics.h"
 #include "engine/audio/MixerAudio.h"
 #include "engine/gl/GlRenderer.h"
 #include "engine/gl/GlWindow.h"
@@ -14,9 +15,11 @@
 #include "engine/input/RecordingInput.h"
 #include "engine/input/ScriptedInput.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/render/Camera.h"
 #include "engine/render/NullRenderer.h"
 #include "engine/render/RenderAssets.h"
 #include "engine/render/Screen.h"
+#include "game/GameController.h"
 #include "level/LevelLauncher.h"
 #include "services/analytics/FlurryAnalyticsDesktop.h"
 #include "services/utility/Utility.h"
@@ -30,7 +33,19 @@
 
 namespace app {
 
+namespace {
+
+// When main() was entered: start-up times count from here.
+std::chrono::steady_clock::time_point processStart = std::chrono::steady_clock::now();
+
+double secondsSince(std::chrono::steady_clock::time_point since) {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
+}
+
+}  // namespace
+
 int Program::main(int argc, char** argv) {
+    processStart = std::chrono::steady_clock::now();
     std::vector<std::string> args(argv, argv + argc);
     ParseResult parsed = parseProgramOptions(args, TARNWICK_DEFAULT_DATA_DIR, TARNWICK_DEFAULT_CONTENT_DIR, TARNWICK_VERSION);
     if (parsed.action == ParseResult::Action::Exit) {
@@ -54,6 +69,14 @@ int Program::run() {
                            " does not exist or is not a folder (give it with --data DIR)");
         return 1;
     }
+    if (options_.benchmark) {
+        // A benchmark flies the course the same way every time, as fast as it can be drawn,
+        // and leaves the player's progress alone.
+        if (options_.inputFile.empty()) options_.inputFile = options_.dataDir + "/" + BENCHMARK_INPUT;
+        if (options_.scene.empty() && !options_.world) options_.scene = level::LevelLauncher::TEST_COURSE_SCENE;
+        if (!options_.frameTime) options_.frameTime = DEFAULT_HEADLESS_FRAME_TIME;
+        if (!options_.frames && !options_.runTime) options_.frames = BENCHMARK_FRAMES;
+    }
     // A script that cannot be read is a bad command line: say so before anything starts.
     if (!options_.inputFile.empty()) {
         engine::DataError error;
@@ -75,8 +98,14 @@ int Program::run() {
     }
     std::string settingsPath =
         options_.settingsFile.empty() ? engine::SettingsStore::defaultPath() : options_.settingsFile;
-    engine::SettingsStore::setCurrent(engine::SettingsStore::open(settingsPath));
+    engine::SettingsStore::setCurrent(options_.benchmark && options_.settingsFile.empty()
+                                          ? engine::SettingsStore::openInMemory()
+                                          : engine::SettingsStore::open(settingsPath));
 
+    if (!options_.controls.empty()) {
+        game::GameController::storeControlScheme(options_.controls == "tilt" ? game::ControlScheme::Tilt
+                                                                              : game::ControlScheme::Tap);
+    }
     if (options_.headless && options_.screenshotFrame) {
         engine::Log::warning("Screenshots are drawn by the window renderer: run without --headless "
                              "(under xvfb-run where there is no display) to get one");
@@ -139,6 +168,7 @@ int Program::play() {
         windowDef.width = options_.screenWidth;
         windowDef.height = options_.screenHeight;
         windowDef.fullscreen = options_.fullscreen;
+        windowDef.vsync = !options_.benchmark;
         engine::GlWindowResult opened = engine::GlWindow::open(windowDef);
         if (!opened) {
             engine::Log::error(opened.error);
@@ -206,6 +236,11 @@ int Program::play() {
     const auto started = std::chrono::steady_clock::now();
     auto last = started;
     long long framesRun = 0;
+    // Benchmark bookkeeping: frames after the first drawn one and a short warm-up.
+    FrameStatistics courseFrames;
+    std::optional<double> startUpSeconds;
+    long long drawnFrames = 0;
+    std::size_t drawCalls = 0, triangles = 0;
     while (true) {
         const auto now = std::chrono::steady_clock::now();
         const double real = std::chrono::duration<double>(now - started).count();
@@ -217,11 +252,33 @@ int Program::play() {
         }
         const double measured = std::chrono::duration<double>(now - last).count();
         last = now;
+        const auto frameStart = std::chrono::steady_clock::now();
         engine.runFrame(fixedSteps || framesRun == 0 ? fixedFrameTime : measured);
         ++framesRun;
+        if (options_.benchmark && glRenderer && glRenderer->stats().drawCalls > 0) {
+            if (!startUpSeconds) startUpSeconds = secondsSince(processStart);
+            if (++drawnFrames > BENCHMARK_WARM_UP_FRAMES) {
+                courseFrames.add(secondsSince(frameStart));
+                drawCalls += static_cast<std::size_t>(glRenderer->stats().drawCalls);
+                triangles += glRenderer->stats().triangles;
+            }
+        }
     }
     engine::Log::info("Ran " + std::to_string(framesRun) + " frames, scene \"" + engine.sceneName() + "\"");
     engine.clear();
+    if (options_.benchmark && window) {
+        // The same engine and renderer with nothing but a camera that clears the screen.
+        FrameStatistics clearFrames;
+        engine::SceneObject& cameraObject = engine.createObject("BenchmarkCamera");
+        cameraObject.addComponent<engine::Camera>()->setClearFlags(engine::ClearFlags::SolidColor);
+        for (int i = 0; i < BENCHMARK_WARM_UP_FRAMES + BENCHMARK_CLEAR_FRAMES && !window->closeRequested(); ++i) {
+            window->pollEvents();
+            const auto frameStart = std::chrono::steady_clock::now();
+            engine.runFrame(fixedFrameTime);
+            if (i >= BENCHMARK_WARM_UP_FRAMES) clearFrames.add(secondsSince(frameStart));
+        }
+        reportBenchmark(*window, courseFrames, clearFrames, startUpSeconds, drawCalls, triangles);
+    }
     if (record) {
         std::string error;
         if (!recording.recorder().timeline().save(options_.recordInputFile, error)) {
@@ -230,6 +287,33 @@ int Program::play() {
         }
     }
     return 0;
+}
+
+void Program::reportBenchmark(const engine::GlWindow& window, const FrameStatistics& course,
+                              const FrameStatistics& clear, std::optional<double> startUpSeconds,
+                              std::size_t drawCalls, std::size_t triangles) const {
+    std::printf("Benchmark: %dx%d, %s, %s, vsync %s\n", window.drawableWidth(), window.drawableHeight(),
+                window.rendererName().c_str(),
+                window.samples() > 1 ? (std::to_string(window.samples()) + "x multisampling").c_str()
+                                     : "no multisampling",
+                window.vsync() ? "on" : "off");
+    if (startUpSeconds) {
+        std::printf("  start-up to the first drawn frame: %.3f s\n", *startUpSeconds);
+    } else {
+        std::printf("  nothing was drawn\n");
+    }
+    if (!course.empty()) {
+        std::printf("  course (%zu frames after %d warm-up, %.0f draw calls and %.0f triangles a frame):\n    %s\n",
+                    course.count(), BENCHMARK_WARM_UP_FRAMES, static_cast<double>(drawCalls) / course.count(),
+                    static_cast<double>(triangles) / course.count(), course.summary().c_str());
+    }
+    if (!clear.empty()) {
+        std::printf("  clear-only (%zu frames):\n    %s\n", clear.count(), clear.summary().c_str());
+    }
+    if (!course.empty() && !clear.empty() && clear.mean() > 0.0) {
+        std::printf("  a course frame costs %.1fx a clear-only frame\n", course.mean() / clear.mean());
+    }
+    std::fflush(stdout);
 }
 
 }  // namespace app

@@ -5,7 +5,16 @@
 #include "engine/Engine.h"
 #include "engine/input/InputTimeline.h"
 
+#include <cstddef>
+#include <optional>
+
+namespace engine {
+class GlWindow;
+}
+
 namespace app {
+
+class FrameStatistics;
 
 // The program around the game: reads the command line, picks the backends, opens the settings
 // store and runs the main loop until the window closes, the game quits or the frame/time limit
@@ -25,6 +34,12 @@ public:
     static constexpr const char* MENU_SCENE = "mainmenu";
     // Headless runs without --frame-time step by this many seconds per frame.
     static constexpr double DEFAULT_HEADLESS_FRAME_TIME = 1.0 / 60.0;
+    // --benchmark: the script it flies (under the data folder), how long, and how many frames
+    // of each measurement are left out while caches fill.
+    static constexpr const char* BENCHMARK_INPUT = "input/testcourse-goal.json";
+    static constexpr long long BENCHMARK_FRAMES = 800;
+    static constexpr int BENCHMARK_WARM_UP_FRAMES = 10;
+    static constexpr int BENCHMARK_CLEAR_FRAMES = 300;
 
 private:
     // Opens the window (or not), sets up the backends and runs the main loop.
@@ -33,6 +48,8 @@ private:
     // Loads the first scene (or starts the chosen level); false, logged, when it cannot.
     bool start(engine::Engine& engine) const;
     bool frameLimitReached(long long framesRun, double realSeconds) const;
+    void reportBenchmark(const engine::GlWindow& window, const FrameStatistics& course, const FrameStatistics& clear,
+                         std::optional<double> startUpSeconds, std::size_t drawCalls, std::size_t triangles) const;
 
     ProgramOptions options_;
     engine::InputTimeline script_;  // empty without --input

@@ -73,6 +73,11 @@ ParseResult parseProgramOptions(const std::vector<std::string>& args, const std:
     cli.add_option("--analytics-log", o.analyticsLogFile, "Append one JSON line per analytics event to this file");
     cli.add_flag("--quiet", o.quiet, "Print only warnings and errors");
     cli.add_flag("--verbose", o.verbose, "Print everything");
+    cli.add_option("--controls", o.controls,
+                   "Steering, kept as the player's option: tap (the screen's sides) or tilt (arrow keys, stick)")
+        ->check(CLI::IsMember({"tap", "tilt"}));
+    cli.add_flag("--benchmark", o.benchmark,
+                 "Fly the test course in a window without vsync and print frame times (with --frames N, --screen)");
 
     std::vector<std::string> rest(args.empty() ? args.begin() : args.begin() + 1, args.end());
     std::reverse(rest.begin(), rest.end());  // CLI11 takes the arguments in reverse order
@@ -86,6 +91,9 @@ ParseResult parseProgramOptions(const std::vector<std::string>& args, const std:
         }
         if (shotFrameOpt->count() > 0 && o.screenshotPath.empty()) {
             throw CLI::ValidationError("--screenshot-frame", "needs --screenshot PATH");
+        }
+        if (o.benchmark && o.headless) {
+            throw CLI::ValidationError("--benchmark", "measures drawing in a window and cannot be combined with --headless");
         }
         if (o.quiet && o.verbose) {
             throw CLI::ValidationError("--quiet", "cannot be combined with --verbose");

@@ -33,6 +33,10 @@ struct ProgramOptions {
     std::string analyticsLogFile;
     bool quiet = false;
     bool verbose = false;
+    // Fly the test course in a window with vsync off and print frame-time statistics.
+    bool benchmark = false;
+    // --controls: "tap" or "tilt" stores the player's steering option; empty leaves it.
+    std::string controls;
 };
 
 struct ParseResult {

@@ -111,6 +111,9 @@ public:
     // Any stored value other than Tilt steers by tapping.
     ControlScheme getControlScheme() const;
     void toggleControlScheme();
+    // Stores the player's choice of steering as the pause menu's toggle does; the controller
+    // reads it when it is created (the desktop program's --controls sets it before the start).
+    static void storeControlScheme(ControlScheme scheme);
 
     // --- XP, coins, play time ------------------------------------------------------------------
 

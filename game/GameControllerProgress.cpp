@@ -122,6 +122,10 @@ void GameController::toggleControlScheme() {
     store().setInt("option.controlscheme", optionControlScheme);
 }
 
+void GameController::storeControlScheme(ControlScheme scheme) {
+    store().setInt("option.controlscheme", static_cast<int>(scheme));
+}
+
 // --- XP, coins, play time ------------------------------------------------------------------------
 
 int GameController::getXPNeededForPlayerLevel(int level) { return (4 * level + 16) * (level - 1); }

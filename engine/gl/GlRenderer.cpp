@@ -27,6 +27,8 @@
 #include <glm/gtc/matrix_inverse.hpp>
 #include <glm/gtc/matrix_transform.hpp>
 
+#include <algorithm>
+#include <array>
 #include <chrono>
 #include <cmath>
 #include <ctime>
@@ -126,10 +128,16 @@ std::string timestamp() {
 }  // namespace
 
 struct GlRenderer::Impl {
-    GlProgram opaque;
-    GlProgram cutout;
+    // The scene shader's variants by what a draw needs; built when first asked for.
+    enum Variant : unsigned { TEXTURED = 1, LIT = 2, VERTEX_LIT = 4, FOG = 8, ALPHA_TEST = 16, VARIANTS = 32 };
+    // The slow-device path lights per vertex.
+    bool vertexLighting = false;
+    std::array<std::unique_ptr<GlProgram>, VARIANTS> variants;
+    // Which camera pass each variant last had its camera uniforms for.
+    std::array<unsigned, VARIANTS> variantPass{};
+    unsigned pass = 0;
     // The scene program in use for this draw.
-    GlProgram* scene = &opaque;
+    GlProgram* scene = nullptr;
     GlProgram sky;
     GlProgram gui;
     GlMeshCache meshes;
@@ -152,20 +160,71 @@ struct GlRenderer::Impl {
         if (guiSampler != 0) glDeleteSamplers(1, &guiSampler);
     }
 
+    static std::string definesOf(unsigned variant) {
+        std::string defines;
+        if (variant & TEXTURED) defines += "#define TEXTURED 1\n";
+        if (variant & LIT) defines += "#define LIT 1\n";
+        if (variant & VERTEX_LIT) defines += "#define VERTEX_LIT 1\n";
+        if (variant & FOG) defines += "#define FOG 1\n";
+        if (variant & ALPHA_TEST) defines += "#define ALPHA_TEST 1\n";
+        return defines;
+    }
+
+    bool buildVariant(unsigned variant, std::string& error) {
+        auto program = std::make_unique<GlProgram>();
+        if (!program->build(GlShaders::SCENE_VERTEX, GlShaders::SCENE_FRAGMENT, error, definesOf(variant))) return false;
+        program->use();
+        program->set("uTexture", 0);
+        variants[variant] = std::move(program);
+        variantPass[variant] = 0;
+        return true;
+    }
+
+    // Every feature but one way of lighting: the two variants built at start.
+    static constexpr unsigned FULL = TEXTURED | FOG | ALPHA_TEST;
+
+    // The variant, built on first use; a full one (built at start) if it cannot be.
+    GlProgram& variant(unsigned wanted) {
+        if (!variants[wanted]) {
+            std::string error;
+            if (!buildVariant(wanted, error)) {
+                Log::error("Scene shader variant " + definesOf(wanted) + " cannot be built: " + error);
+                variants[wanted].reset();
+                return *variants[FULL | (wanted & VERTEX_LIT ? VERTEX_LIT : LIT)];
+            }
+        }
+        return *variants[wanted];
+    }
+
     // Picks the variant for the look and sets its material uniforms.
     void useScene(const MaterialLook& look, bool fog, unsigned texture) {
-        GlProgram* wanted = look.alphaCutoff >= 0.0f ? &cutout : &opaque;
-        if (wanted != scene) {
-            scene = wanted;
+        unsigned wanted = 0;
+        if (texture != textures.white()) wanted |= TEXTURED;
+        if (look.lit) wanted |= vertexLighting ? VERTEX_LIT : LIT;
+        if (fog && light.fog) wanted |= FOG;
+        if (look.alphaCutoff >= 0.0f) wanted |= ALPHA_TEST;
+        GlProgram* program = &variant(wanted);
+        if (program != scene) {
+            scene = program;
             scene->use();
+            const std::size_t index = static_cast<std::size_t>(
+                std::find_if(variants.begin(), variants.end(), [&](const auto& v) { return v.get() == program; }) -
+                variants.begin());
+            if (variantPass[index] != pass) {
+                variantPass[index] = pass;
+                scene->set("uViewProjection", viewProjection);
+                scene->set("uCameraPosition", cameraPosition);
+                scene->set("uToSun", light.toSun);
+                scene->set("uSunColor", light.sunColor);
+                scene->set("uAmbient", light.ambient);
+                scene->set("uFogColor", light.fogColor);
+                scene->set("uFogRange", light.fogRange);
+            }
         }
         scene->set("uColor", look.color);
         scene->set("uEmission", look.emission);
-        scene->set("uLit", look.lit ? 1 : 0);
-        scene->set("uFog", fog && light.fog ? 1 : 0);
         scene->set("uAlphaCutoff", look.alphaCutoff);
         scene->set("uUvTransform", glm::vec4(look.uvScale, look.uvOffset));
-        scene->set("uTextured", texture != textures.white() ? 1 : 0);
         setCull(look.cull);
         glBindTexture(GL_TEXTURE_2D, texture);
     }
@@ -190,8 +249,10 @@ std::unique_ptr<GlRenderer> GlRenderer::create(Engine& engine, GlWindow& window,
     renderer->impl_ = std::make_unique<Impl>();
     Impl& impl = *renderer->impl_;
     std::string why;
-    if (!impl.opaque.build(GlShaders::SCENE_VERTEX, GlShaders::SCENE_FRAGMENT, why) ||
-        !impl.cutout.build(GlShaders::SCENE_VERTEX, GlShaders::SCENE_FRAGMENT, why, "#define ALPHA_TEST 1\n") ||
+    // The full variants are built now: they are the fallbacks, and if they build the others do.
+    impl.vertexLighting = window.softwareRenderer();
+    impl.textures.setTrilinear(!window.softwareRenderer());
+    if (!impl.buildVariant(Impl::FULL | Impl::LIT, why) || !impl.buildVariant(Impl::FULL | Impl::VERTEX_LIT, why) ||
         !impl.sky.build(GlShaders::SKY_VERTEX, GlShaders::SKY_FRAGMENT, why) ||
         !impl.gui.build(GlShaders::GUI_VERTEX, GlShaders::GUI_FRAGMENT, why)) {
         error = "The OpenGL shaders cannot be built (" + why + "); run with --headless to play without a window";
@@ -216,7 +277,7 @@ std::unique_ptr<GlRenderer> GlRenderer::create(Engine& engine, GlWindow& window,
     glSamplerParameteri(impl.guiSampler, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     glSamplerParameteri(impl.guiSampler, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
     glSamplerParameteri(impl.guiSampler, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    for (GlProgram* p : {&impl.opaque, &impl.cutout, &impl.sky, &impl.gui}) {
+    for (GlProgram* p : {&impl.sky, &impl.gui}) {
         p->use();
         p->set("uTexture", 0);
     }
@@ -299,17 +360,9 @@ void GlRenderer::render(Engine& engine) {
 
         glEnable(GL_DEPTH_TEST);
         glDepthFunc(GL_LEQUAL);
-        for (GlProgram* p : {&impl.opaque, &impl.cutout}) {
-            p->use();
-            p->set("uViewProjection", impl.viewProjection);
-            p->set("uCameraPosition", impl.cameraPosition);
-            p->set("uToSun", impl.light.toSun);
-            p->set("uSunColor", impl.light.sunColor);
-            p->set("uAmbient", impl.light.ambient);
-            p->set("uFogColor", impl.light.fogColor);
-            p->set("uFogRange", impl.light.fogRange);
-        }
-        impl.scene = &impl.cutout;
+        // Each variant takes the camera's uniforms when it is first used in this pass.
+        ++impl.pass;
+        impl.scene = nullptr;
         glActiveTexture(GL_TEXTURE0);
 
         bool skyDrawn = pass.clearFlags != ClearFlags::Skybox;
@@ -330,7 +383,7 @@ void GlRenderer::render(Engine& engine) {
             glDrawArrays(GL_TRIANGLES, 0, impl.domeVertices);
             ++stats_.drawCalls;
             stats_.triangles += static_cast<std::size_t>(impl.domeVertices / 3);
-            impl.scene->use();
+            impl.scene = nullptr;
         };
 
         for (const SceneDraw& draw : pass.draws) {

@@ -2,6 +2,11 @@
 
 namespace engine::GlShaders {
 
+// The scene shader is compiled in variants (TEXTURED, LIT, VERTEX_LIT, FOG, ALPHA_TEST defined
+// or not), so a software rasteriser runs no branches per pixel. Fog is worked out per vertex:
+// the meshes are fine enough where it changes, and it saves a square root per pixel. Lighting
+// is per pixel (LIT) from normals made unit length per vertex; on the slow-device path it is
+// per vertex (VERTEX_LIT), which a software rasteriser draws a good deal faster.
 const char* const SCENE_VERTEX = R"(in vec3 aPosition;
 in vec3 aNormal;
 in vec2 aUv;
@@ -10,57 +15,88 @@ uniform mat4 uModel;
 uniform mat4 uViewProjection;
 uniform mat3 uNormalMatrix;
 uniform vec4 uUvTransform;
-out vec3 vWorld;
-out vec3 vNormal;
-out vec2 vUv;
+uniform vec4 uColor;
 out vec4 vColor;
+#ifdef TEXTURED
+out vec2 vUv;
+#endif
+#ifdef LIT
+out vec3 vNormal;
+#endif
+#ifdef VERTEX_LIT
+uniform vec3 uToSun;
+uniform vec3 uSunColor;
+uniform vec3 uAmbient;
+#endif
+#ifdef FOG
+uniform vec3 uCameraPosition;
+uniform vec2 uFogRange;
+out float vFog;
+#endif
 void main() {
     vec4 world = uModel * vec4(aPosition, 1.0);
-    vWorld = world.xyz;
-    vNormal = uNormalMatrix * aNormal;
+    // The material's colour (and the light, when it is worked out here) goes into the
+    // vertex colour: one interpolated colour and one multiply per pixel.
+    vColor = aColor * uColor;
+#ifdef TEXTURED
     vUv = aUv * uUvTransform.xy + uUvTransform.zw;
-    vColor = aColor;
+#endif
+#ifdef LIT
+    vNormal = normalize(uNormalMatrix * aNormal);
+#endif
+#ifdef VERTEX_LIT
+    vec3 n = normalize(uNormalMatrix * aNormal);
+    // Light from the sky a little stronger than from the ground keeps shapes readable.
+    vColor.rgb *= uAmbient * (0.85 + 0.15 * n.y) + uSunColor * max(dot(n, uToSun), 0.0);
+#endif
+#ifdef FOG
+    float d = distance(world.xyz, uCameraPosition);
+    vFog = clamp((uFogRange.y - d) / max(uFogRange.y - uFogRange.x, 0.001), 0.0, 1.0);
+#endif
     gl_Position = uViewProjection * world;
 }
 )";
 
-const char* const SCENE_FRAGMENT = R"(in vec3 vWorld;
-in vec3 vNormal;
-in vec2 vUv;
-in vec4 vColor;
-uniform sampler2D uTexture;
-uniform int uTextured;
-uniform vec4 uColor;
+const char* const SCENE_FRAGMENT = R"(in vec4 vColor;
 uniform vec3 uEmission;
-uniform int uLit;
+#ifdef TEXTURED
+in vec2 vUv;
+uniform sampler2D uTexture;
+#endif
+#ifdef LIT
+in vec3 vNormal;
 uniform vec3 uToSun;
 uniform vec3 uSunColor;
 uniform vec3 uAmbient;
-uniform int uFog;
+#endif
+#ifdef FOG
+in float vFog;
 uniform vec3 uFogColor;
-uniform vec2 uFogRange;
-uniform vec3 uCameraPosition;
+#endif
+#ifdef ALPHA_TEST
 uniform float uAlphaCutoff;
+#endif
 out vec4 fragColor;
 void main() {
-    // Filtering costs a software rasteriser dearly, so untextured surfaces skip it.
-    vec4 c = (uTextured == 1 ? texture(uTexture, vUv) : vec4(1.0)) * uColor * vColor;
+    vec4 c = vColor;
+#ifdef TEXTURED
+    c *= texture(uTexture, vUv);
+#endif
 #ifdef ALPHA_TEST
     if (c.a < uAlphaCutoff) discard;
 #endif
-    if (uLit == 1) {
-        vec3 n = normalize(vNormal);
-        // Light from the sky a little stronger than from the ground keeps shapes readable.
-        float sky = 0.85 + 0.15 * n.y;
-        float sun = max(dot(n, uToSun), 0.0);
-        c.rgb *= uAmbient * sky + uSunColor * sun;
-    }
+#ifdef LIT
+    // Between vertices the normal is a little short of unit length; the difference does
+    // not show, and normalising it again costs a software rasteriser dearly.
+    vec3 n = vNormal;
+    float sky = 0.85 + 0.15 * n.y;
+    float sun = max(dot(n, uToSun), 0.0);
+    c.rgb *= uAmbient * sky + uSunColor * sun;
+#endif
     c.rgb += uEmission;
-    if (uFog == 1) {
-        float d = distance(vWorld, uCameraPosition);
-        float f = clamp((uFogRange.y - d) / max(uFogRange.y - uFogRange.x, 0.001), 0.0, 1.0);
-        c.rgb = mix(uFogColor, c.rgb, f);
-    }
+#ifdef FOG
+    c.rgb = mix(uFogColor, c.rgb, vFog);
+#endif
     fragColor = c;
 }
 )";

@@ -11,7 +11,7 @@
 
 namespace engine {
 
-unsigned GlTextureCache::upload(int width, int height, const std::uint8_t* pixels, bool mipmaps) {
+unsigned GlTextureCache::upload(int width, int height, const std::uint8_t* pixels, bool mipmaps, bool trilinear) {
     GLuint name = 0;
     glGenTextures(1, &name);
     glBindTexture(GL_TEXTURE_2D, name);
@@ -19,7 +19,8 @@ unsigned GlTextureCache::upload(int width, int height, const std::uint8_t* pixel
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
     if (mipmaps) {
         glGenerateMipmap(GL_TEXTURE_2D);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER,
+                        trilinear ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR_MIPMAP_NEAREST);
     } else {
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     }
@@ -71,14 +72,14 @@ unsigned GlTextureCache::get(const std::shared_ptr<Texture>& texture) {
     entry.texture = texture;
     entry.revision = texture->revision();
     if (!texture->pixels().empty()) {
-        entry.name = upload(texture->width(), texture->height(), texture->pixels().data(), true);
+        entry.name = upload(texture->width(), texture->height(), texture->pixels().data(), true, trilinear_);
         entry.owned = true;
         return entry.name;
     }
     RgbaImage image;
     std::string error;
     if (!texture->file().empty() && readPng(texture->file(), image, error)) {
-        entry.name = upload(image.width, image.height, image.pixels.data(), true);
+        entry.name = upload(image.width, image.height, image.pixels.data(), true, trilinear_);
         entry.owned = true;
         return entry.name;
     }

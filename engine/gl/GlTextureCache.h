@@ -31,10 +31,14 @@ public:
     void collect();
     std::size_t size() const { return entries_.size(); }
 
-    // A GL texture from RGBA8 pixels, bottom row first, with mipmaps.
-    static unsigned upload(int width, int height, const std::uint8_t* pixels, bool mipmaps);
+    // Mipmapped textures blend between two mip levels (trilinear) unless this is off: the
+    // slow-device path samples the nearest level, which halves the cost in software.
+    void setTrilinear(bool on) { trilinear_ = on; }
+    // A GL texture from RGBA8 pixels, bottom row first, with mipmaps when asked.
+    static unsigned upload(int width, int height, const std::uint8_t* pixels, bool mipmaps, bool trilinear = true);
 
 private:
+    bool trilinear_ = true;
     struct Entry {
         std::weak_ptr<Texture> texture;
         std::uint64_t revision = 0;

@@ -24,7 +24,8 @@ std::vector<std::size_t> computeDrawOrder(std::span<const DrawKey> keys) {
         if (RenderQueue::isTransparent(keys[a].queue)) {
             return distance(a) > distance(b);
         }
-        return false;
+        // Near first: what is hidden behind it fails the depth test before it is shaded.
+        return distance(a) < distance(b);
     });
     return order;
 }

@@ -13,8 +13,9 @@ struct DrawKey {
 };
 
 // The order in which to draw items, as indexes into keys: ascending queue; within an opaque
-// queue in the given order; within a transparent queue farthest first (back to front), ties in
-// the given order. A NaN distance sorts as the farthest.
+// queue nearest first (front to back, so hidden pixels are not shaded), within a transparent
+// queue farthest first (back to front, so blending is right); ties keep the given order. A NaN
+// distance sorts as the farthest.
 std::vector<std::size_t> computeDrawOrder(std::span<const DrawKey> keys);
 
 }  // namespace engine

@@ -15,7 +15,8 @@ ParseResult parse(std::vector<std::string> args) {
 TEST(ProgramOptions, HeadlessRunOptionsAreRead) {
     ParseResult r = parse({"--headless", "--frames", "100", "--frame-time", "0.025", "--seed", "7", "--level", "3",
                            "4", "--screen", "960x640", "--settings", "/tmp/s.db", "--data", "/d",
-                           "--screenshot-frame", "5", "--screenshot", "/tmp/a.png", "--log", "/tmp/l.txt"});
+                           "--screenshot-frame", "5", "--screenshot", "/tmp/a.png", "--log", "/tmp/l.txt",
+                           "--controls", "tilt"});
     ASSERT_EQ(r.action, ParseResult::Action::Run) << r.output;
     const app::ProgramOptions& o = r.options;
     EXPECT_TRUE(o.headless);
@@ -31,6 +32,7 @@ TEST(ProgramOptions, HeadlessRunOptionsAreRead) {
     EXPECT_EQ(o.dataDir, "/d");
     EXPECT_EQ(o.screenshotFrame, 5);
     EXPECT_EQ(o.screenshotPath, "/tmp/a.png");
+    EXPECT_EQ(o.controls, "tilt");
 }
 
 TEST(ProgramOptions, DefaultsWithoutArguments) {
@@ -71,6 +73,8 @@ TEST(ProgramOptions, BadCommandLinesExitTwoWithUsage) {
         {"--screenshot-frame", "3"},
         {"--input", "/no/such/file.json"},
         {"--quiet", "--verbose"},
+        {"--benchmark", "--headless"},
+        {"--controls", "mouse"},
         {"stray"},
     };
     for (const auto& args : cases) {

@@ -1,11 +1,11 @@
 # Flies the test course in the real window under a virtual display, with SDL's disk audio
 # driver writing the mixed sound to a file, and checks what was heard with SOUND_LEVELS.
-# Skipped (the test's output says "Skipped:") where no display server can be started.
+# Skipped (exit 77) where no display server can be started.
 #   -DPROGRAM -DSOUND_LEVELS -DMUSIC=<the course's music WAV> -DINPUT -DWORK
 find_program(XVFB_RUN xvfb-run)
 if(NOT XVFB_RUN)
-  message("Skipped: no display server can be started: xvfb-run is not installed (scripts/setup installs it)")
-  return()
+  message("SKIP: xvfb-run is not installed (scripts/setup installs it)")
+  cmake_language(EXIT 77)
 endif()
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK})
@@ -21,8 +21,8 @@ execute_process(
                      --settings ${WORK}/settings.db --log ${WORK}/run.log --quiet
   RESULT_VARIABLE code OUTPUT_VARIABLE out ERROR_VARIABLE err)
 if(NOT code EQUAL 0 AND "${out}${err}" MATCHES "Xvfb failed to start")
-  message("Skipped: no display server can be started (Xvfb failed to start):\n${out}${err}")
-  return()
+  message("SKIP: no display server can be started:\n${out}${err}")
+  cmake_language(EXIT 77)
 endif()
 if(NOT code EQUAL 0)
   message(FATAL_ERROR "the run exited ${code}:\n${out}${err}")

@@ -12,19 +12,20 @@ namespace {
 using engine::DrawKey;
 using engine::RenderQueue;
 
-TEST(DrawOrder, OpaqueByQueueInGivenOrderThenTransparentBackToFront) {
+TEST(DrawOrder, QueuesInOrderOpaqueFrontToBackTransparentBackToFront) {
     const std::vector<DrawKey> keys = {
         {RenderQueue::TRANSPARENT, 5.0f},   // 0
         {RenderQueue::GEOMETRY, 50.0f},     // 1
         {RenderQueue::TRANSPARENT, 20.0f},  // 2
         {RenderQueue::BACKGROUND, 1.0f},    // 3
-        {RenderQueue::GEOMETRY, 1.0f},      // 4: same queue as 1, stays after it
+        {RenderQueue::GEOMETRY, 1.0f},      // 4: same queue as 1 and nearer, goes before it
         {4020, 1.0f},                       // 5: overlay queue after every transparent one
         {RenderQueue::TRANSPARENT, 20.0f},  // 6: tie with 2, keeps its place after it
         {RenderQueue::ALPHA_TEST, 9.0f},    // 7
         {RenderQueue::TRANSPARENT, 100.0f}, // 8
+        {RenderQueue::GEOMETRY, 50.0f},     // 9: tie with 1, keeps its place after it
     };
-    const std::vector<std::size_t> expected = {3, 1, 4, 7, 8, 2, 6, 0, 5};
+    const std::vector<std::size_t> expected = {3, 4, 1, 9, 7, 8, 2, 6, 0, 5};
     EXPECT_EQ(engine::computeDrawOrder(keys), expected);
 }
 

@@ -122,7 +122,7 @@ TEST_F(NullRendererTest, GuiPlacedFromBottomLeftAndLayeredByDepth) {
     EXPECT_EQ(renderer_.framesRendered(), 2u);
 }
 
-TEST_F(NullRendererTest, CamerasByDepthSeeTheirLayersOpaqueFirstThenTransparentBackToFront) {
+TEST_F(NullRendererTest, CamerasByDepthSeeTheirLayersOpaqueFrontToBackThenTransparentBackToFront) {
     auto opaque = std::make_shared<Material>("Diffuse");
     auto glass = std::make_shared<Material>("Transparent/Diffuse");
     auto overlay = std::make_shared<Material>("Unlit/Texture");
@@ -155,9 +155,9 @@ TEST_F(NullRendererTest, CamerasByDepthSeeTheirLayersOpaqueFirstThenTransparentB
     EXPECT_EQ(frame.cameras[0].cameraName, "MainCamera");
     EXPECT_EQ(Camera::main(), main);
     EXPECT_EQ(drawnNames(0),
-              (std::vector<std::string>{"FarWall", "NearRock", "NoMaterial", "FarGlass", "Label", "NearGlass", "Bar"}));
+              (std::vector<std::string>{"NearRock", "NoMaterial", "FarWall", "FarGlass", "Label", "NearGlass", "Bar"}));
     EXPECT_EQ(drawnNames(1), (std::vector<std::string>{"HudQuad"}));
-    EXPECT_FLOAT_EQ(frame.cameras[0].draws[0].distance, 50.0f);
+    EXPECT_FLOAT_EQ(frame.cameras[0].draws[2].distance, 50.0f);
 
     // A 3D text is laid out in local units: pixels × character size × 0.1.
     const SceneDraw& goal = frame.cameras[0].draws[4];
@@ -170,7 +170,7 @@ TEST_F(NullRendererTest, CamerasByDepthSeeTheirLayersOpaqueFirstThenTransparentB
     engine_.find("NearGlass")->transform().setPosition({0, 0, 40});
     engine_.runFrame(0.02);
     EXPECT_EQ(drawnNames(0),
-              (std::vector<std::string>{"FarWall", "NearRock", "NoMaterial", "NearGlass", "FarGlass", "Label", "Bar"}));
+              (std::vector<std::string>{"NearRock", "NoMaterial", "FarWall", "NearGlass", "FarGlass", "Label", "Bar"}));
 }
 
 TEST_F(NullRendererTest, CameraComponentFollowsItsTransform) {

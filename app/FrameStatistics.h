@@ -1,0 +1,31 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+namespace app {
+
+// Frame times of a benchmark run, in seconds, and what they add up to.
+class FrameStatistics {
+public:
+    void add(double seconds) { samples_.push_back(seconds); }
+    std::size_t count() const { return samples_.size(); }
+    bool empty() const { return samples_.empty(); }
+
+    double mean() const;
+    // The time that `fraction` of the frames stay within (nearest rank: 0.99 is the 99th
+    // percentile; 0.5 the median). 0 without samples.
+    double percentile(double fraction) const;
+    double worst() const;
+    // Frames per second of the mean frame time; 0 without samples.
+    double framesPerSecond() const;
+
+    // "mean 16.42 ms (60.9 fps), median 16.10 ms, 99th percentile 21.03 ms, worst 25.70 ms"
+    std::string summary() const;
+
+private:
+    std::vector<double> samples_;
+};
+
+}  // namespace app
