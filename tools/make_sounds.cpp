@@ -333,7 +333,11 @@ Buffer goalFanfare() {
         const float n = noise();
         b[i] += (n - low.lowpass(n, 5000.0f)) * attackDecay(t, 0.005f, 0.5f) * 0.15f;
     }
-    normalise(b, PEAK_EFFECT);
+    // The reward of the course: driven a little into saturation so it stands out over the wind
+    // and the music without a higher peak.
+    normalise(b, 1.0f);
+    for (float& x : b) x = std::tanh(1.5f * x);
+    normalise(b, 0.63f);  // with the medal over it
     edges(b, 0.002f, 0.15f);
     return b;
 }
@@ -362,7 +366,7 @@ Buffer beep(float midi, float length) {
         const float s = 0.7f * std::sin(TAU * phase) + 0.3f * soft.lowpass(square(phase, f / RATE), 3000.0f);
         b[i] = s * gate(t, length, 0.004f, 0.03f);
     }
-    normalise(b, 0.45f);  // pure tones carry; kept lower to sound as loud as the rest
+    normalise(b, 0.35f);  // pure tones carry; kept lower to sound as loud as the rest
     edges(b);
     return b;
 }
@@ -571,7 +575,7 @@ Buffer medal(const std::vector<float>& notes, float spacing, float brightness, f
                  0.15f, 2.0f, 0.5f);
         }
     }
-    normalise(b, 0.55f);  // over the fanfare
+    normalise(b, 0.45f);  // over the fanfare
     edges(b, 0.002f, 0.2f);
     return b;
 }
