@@ -136,6 +136,25 @@ std::string wav(const Buffer& samples) {
 
 Buffer silence(float seconds) { return Buffer(static_cast<std::size_t>(seconds * RATE), 0.0f); }
 
+// A loop may start from silence at any moment: turn it round so that it begins where it crosses
+// zero in its quietest stretch, and the first sample is no step.
+void startAtQuietZero(Buffer& b) {
+    const std::size_t n = b.size(), span = RATE / 100;
+    std::size_t best = 0;
+    float quietest = 1e9f;
+    float energy = 0;
+    for (std::size_t i = 0; i < span; ++i) energy += b[i] * b[i];
+    for (std::size_t i = 0; i < n; ++i) {
+        const float here = b[i], next = b[(i + 1) % n];
+        if (here <= 0.0f && next > 0.0f && energy < quietest) {
+            quietest = energy;
+            best = (i + 1) % n;
+        }
+        energy += b[(i + span) % n] * b[(i + span) % n] - here * here;
+    }
+    std::rotate(b.begin(), b.begin() + static_cast<std::ptrdiff_t>(best), b.end());
+}
+
 // Fades the first and last few milliseconds so an effect never starts or stops with a click.
 void edges(Buffer& b, float inSeconds = 0.002f, float outSeconds = 0.01f) {
     const auto in = static_cast<std::size_t>(inSeconds * RATE), out = static_cast<std::size_t>(outSeconds * RATE);
@@ -395,6 +414,7 @@ Buffer speedZoneLoop() {
         }
     }
     normalise(b, PEAK_LOOP);
+    startAtQuietZero(b);
     return b;
 }
 
@@ -423,6 +443,7 @@ Buffer flightLoop() {
         }
     }
     normalise(b, PEAK_LOOP);
+    startAtQuietZero(b);
     return b;
 }
 
@@ -451,6 +472,7 @@ Buffer tunnelLoop() {
         }
     }
     normalise(b, PEAK_LOOP);
+    startAtQuietZero(b);
     return b;
 }
 
