@@ -15,6 +15,7 @@
 #include "level/objects/TunnelTargetPath.h"
 #include "level/objects/WaterRingsBehaviour.h"
 #include "level/objects/WorldBound.h"
+#include "level/screens/BasicLevelScreens.h"
 #include "level/volisk/VoliskBehaviour.h"
 
 #include "engine/ComponentRegistry.h"
@@ -30,6 +31,7 @@ class SpawnPointGizmo : public engine::Component {};
 
 void registerLevelComponents(engine::ComponentRegistry& registry) {
     registry.add<GameSceneController>("GameSceneController");
+    registry.add<BasicLevelScreens>("BasicLevelScreens");
     registry.add<VoliskBehaviour>("VoliskBehaviour");
     registry.add<CameraScript>("CameraScript");
     registry.add<Booster>("booster");

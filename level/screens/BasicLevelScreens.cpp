@@ -1,0 +1,153 @@
+#include "level/screens/BasicLevelScreens.h"
+
+#include "level/controller/GameSceneController.h"
+
+#include "game/catalogue/Medal.h"
+#include "menu/gui/CustomTouch.h"
+#include "menu/gui/Globals.h"
+
+#include "engine/Engine.h"
+#include "engine/Log.h"
+#include "engine/SceneObject.h"
+#include "engine/Transform.h"
+#include "engine/gui/GuiText.h"
+#include "engine/gui/GuiTexture.h"
+#include "engine/gui/TextAnchor.h"
+#include "engine/render/Screen.h"
+#include "engine/render/Texture.h"
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+
+namespace level {
+
+namespace {
+
+constexpr glm::vec4 TEXT_COLOR{1.0f, 0.97f, 0.85f, 1.0f};
+constexpr glm::vec4 SHADOW_COLOR{0.05f, 0.08f, 0.15f, 0.75f};
+// The texts were sized for a screen 640 pixels high and grow or shrink with it.
+constexpr float REFERENCE_HEIGHT = 640.0f;
+
+std::shared_ptr<engine::Texture> whiteTexture() {
+    auto texture = std::make_shared<engine::Texture>("BasicLevelScreens/white", 1, 1);
+    texture->setPixels({255, 255, 255, 255});
+    return texture;
+}
+
+const std::string EMPTY;
+
+}  // namespace
+
+void BasicLevelScreens::awake() {
+    stars_ = makeText("StarCount", 0.02f, 0.97f, 34, static_cast<int>(engine::TextAnchor::UpperLeft), 20);
+    hint_ = makeText("ThrowHint", 0.5f, 0.12f, 30, static_cast<int>(engine::TextAnchor::MiddleCenter), 20);
+    header_ = makeText("EndHeader", 0.5f, 0.62f, 64, static_cast<int>(engine::TextAnchor::MiddleCenter), 40);
+    details_ = makeText("EndDetails", 0.5f, 0.48f, 30, static_cast<int>(engine::TextAnchor::MiddleCenter), 40);
+    prompt_ = makeText("EndPrompt", 0.5f, 0.3f, 28, static_cast<int>(engine::TextAnchor::MiddleCenter), 40);
+    setText(hint_, "Press on the disc and flick it forwards");
+    setText(prompt_, "Tap to fly again");
+
+    engine::SceneObject& dim = engine().createObject("EndDim");
+    dim.transform().setPosition({0.5f, 0.5f, 30.0f});
+    dim.transform().setLocalScale({1.0f, 1.0f, 1.0f});
+    dim_ = dim.addComponent<engine::GuiTexture>();
+    dim_->setTexture(whiteTexture());
+    dim_->setColor({0.0f, 0.0f, 0.0f, 0.0f});
+    dim.setActive(false);
+
+    if (auto* controller = sceneObject().getComponent<GameSceneController>()) {
+        controller->setScreens(this);
+    } else {
+        engine::Log::error("BasicLevelScreens belongs on the object of the GameSceneController; no screens are shown");
+    }
+}
+
+void BasicLevelScreens::onDestroy() {
+    if (auto* controller = sceneObject().getComponent<GameSceneController>()) controller->setScreens(nullptr);
+}
+
+BasicLevelScreens::ShadowedText BasicLevelScreens::makeText(const std::string& name, float x, float y, int fontSize,
+                                                           int anchor, int depth) {
+    ShadowedText t;
+    auto make = [&](const std::string& objectName, const glm::vec4& color, float z, const glm::vec2& offset) {
+        engine::SceneObject& object = engine().createObject(objectName);
+        object.transform().setPosition({x, y, z});
+        auto* text = object.addComponent<engine::GuiText>();
+        text->setFontSize(scaledFontSize(fontSize));
+        text->setFontStyle(engine::FontStyle::Bold);
+        text->setAnchor(static_cast<engine::TextAnchor>(anchor));
+        text->setAlignment(engine::TextAlignment::Center);
+        text->setColor(color);
+        text->setPixelOffset(offset);
+        return text;
+    };
+    const float drop = std::max(1.0f, std::round(static_cast<float>(engine::Screen::height()) / 320.0f));
+    t.shadow = make(name + "Shadow", SHADOW_COLOR, static_cast<float>(depth), {drop, -drop});
+    t.text = make(name, TEXT_COLOR, static_cast<float>(depth) + 1.0f, {0.0f, 0.0f});
+    return t;
+}
+
+int BasicLevelScreens::scaledFontSize(int size) const {
+    const float scale = static_cast<float>(std::max(engine::Screen::height(), 1)) / REFERENCE_HEIGHT;
+    return std::max(10, static_cast<int>(std::lround(static_cast<float>(size) * scale)));
+}
+
+void BasicLevelScreens::setText(ShadowedText& t, const std::string& text) {
+    t.text->setText(text);
+    t.shadow->setText(text);
+}
+
+void BasicLevelScreens::show(ShadowedText& t, bool shown) {
+    t.text->sceneObject().setActive(shown);
+    t.shadow->sceneObject().setActive(shown);
+}
+
+const std::string& BasicLevelScreens::headerText() const { return header_.text ? header_.text->text() : EMPTY; }
+const std::string& BasicLevelScreens::detailsText() const { return details_.text ? details_.text->text() : EMPTY; }
+
+void BasicLevelScreens::init() {
+    endShown_ = false;
+    show(header_, false);
+    show(details_, false);
+    show(prompt_, false);
+    show(hint_, false);
+    dim_->sceneObject().setActive(false);
+    setStarCount(0);
+}
+
+void BasicLevelScreens::showLevelStart(bool throwTextOnly) {
+    (void)throwTextOnly;
+    show(hint_, true);
+}
+
+void BasicLevelScreens::hideLevelStart() { show(hint_, false); }
+
+void BasicLevelScreens::setStarCount(int stars) { setText(stars_, "Stars: " + std::to_string(stars)); }
+
+void BasicLevelScreens::showLevelComplete(const LevelResult& result) {
+    setText(header_, result.header);
+    std::string details;
+    if (result.medal != game::Medal::None) details = std::string(game::medalName(result.medal)) + " medal   ";
+    details += "Stars " + std::to_string(result.stars) + "   Coins +" + std::to_string(result.coinsEarned) + "   XP +" +
+               std::to_string(result.xpAwarded);
+    setText(details_, details);
+    show(header_, true);
+    show(details_, true);
+    show(prompt_, true);
+    show(hint_, false);
+    dim_->setColor({0.0f, 0.0f, 0.0f, std::clamp(result.fadeAmount, 0.0f, 1.0f) * 0.5f});
+    dim_->sceneObject().setActive(true);
+    endShown_ = true;
+    endShownAt_ = engine().time().unscaledTime();
+}
+
+void BasicLevelScreens::update() {
+    if (!endShown_ || engine().time().unscaledTime() - endShownAt_ < TAP_DELAY) return;
+    const gui::CustomTouch* touch = gui::Globals::getFirstTouch();
+    if (touch == nullptr || touch->phase != gui::CustomTouch::PHASE_ENDED) return;
+    endShown_ = false;
+    if (auto* controller = sceneObject().getComponent<GameSceneController>()) controller->reloadLevel();
+}
+
+}  // namespace level

@@ -1,0 +1,64 @@
+#pragma once
+
+#include "level/controller/LevelScreens.h"
+
+#include "engine/Component.h"
+
+#include <string>
+
+namespace engine {
+class GuiText;
+class GuiTexture;
+class SceneObject;
+}  // namespace engine
+
+namespace level {
+
+// Plain in-level screens for a scene that has no screen templates of its own (the test
+// course): the star count in the top-left corner, a throw hint while the disc waits, and at the
+// end of an attempt its header ("LEVEL COMPLETE", "TRY AGAIN", ...) with the medal, stars, coins
+// and XP over a dimmed scene; a tap (or click) then starts the next attempt. It sits on the
+// level controller's object and hands itself to the controller when it is created, before the
+// first attempt starts.
+class BasicLevelScreens : public engine::Component, public LevelScreens {
+public:
+    // Seconds the end screen ignores taps, so the flick that ended the attempt does not skip it.
+    static constexpr double TAP_DELAY = 0.75;
+
+    void init() override;
+    void showLevelStart(bool throwTextOnly) override;
+    void hideLevelStart() override;
+    void setStarCount(int stars) override;
+    void showLevelComplete(const LevelResult& result) override;
+
+    bool endScreenShown() const { return endShown_; }
+    const std::string& headerText() const;
+    const std::string& detailsText() const;
+
+protected:
+    void awake() override;
+    void update() override;
+    void onDestroy() override;
+
+private:
+    // A text with a dark copy a little below it, which keeps it readable on grass and sky.
+    struct ShadowedText {
+        engine::GuiText* text = nullptr;
+        engine::GuiText* shadow = nullptr;
+    };
+    ShadowedText makeText(const std::string& name, float x, float y, int fontSize, int anchor, int depth);
+    void setText(ShadowedText& t, const std::string& text);
+    void show(ShadowedText& t, bool shown);
+    int scaledFontSize(int size) const;
+
+    ShadowedText stars_;
+    ShadowedText hint_;
+    ShadowedText header_;
+    ShadowedText details_;
+    ShadowedText prompt_;
+    engine::GuiTexture* dim_ = nullptr;
+    bool endShown_ = false;
+    double endShownAt_ = 0.0;
+};
+
+}  // namespace level
