@@ -42,10 +42,10 @@ std::string tinyWav() {
 }
 
 const char* const COURSE_SOUNDS[] = {
-    "Music/leisure",       "Sounds/throw",        "Sounds/flight_loop",  "Sounds/boost",        "Sounds/speedzone_enter",
+    "Music/leisure", "Sounds/throw", "Sounds/flight_loop", "Sounds/boost", "Sounds/speedzone_enter",
     "Sounds/speedzone_loop", "Sounds/tunnel_enter", "Sounds/tunnel_loop", "Sounds/tunnel_exit", "Sounds/star",
-    "Sounds/coin",         "Sounds/goal",         "Sounds/medal_gold",   "Sounds/medal_silver", "Sounds/medal_bronze",
-    "Sounds/crash",        "Sounds/crash_ground", "Sounds/splash",       "Sounds/level_failed", "Sounds/click",
+    "Sounds/coin", "Sounds/goal", "Sounds/medal_gold", "Sounds/medal_silver", "Sounds/medal_bronze",
+    "Sounds/crash", "Sounds/crash_ground", "Sounds/splash", "Sounds/level_failed", "Sounds/click",
 };
 
 }  // namespace
@@ -83,7 +83,8 @@ protected:
     }
     // How often a clip started, anywhere or (given "clip on object") on one object.
     int count(const std::string& sound) const {
-        return static_cast<int>(std::count_if(audio_->played().begin(), audio_->played().end(), [&](const engine::NullAudio::Played& p) {
+        const auto& played = audio_->played();
+        return static_cast<int>(std::count_if(played.begin(), played.end(), [&](const engine::NullAudio::Played& p) {
             return p.clip == sound || p.clip + " on " + p.source == sound;
         }));
     }
