@@ -4,6 +4,7 @@
 
 #include "game/GameComponents.h"
 #include "game/GameController.h"
+#include "menu/MenuComponents.h"
 #include "menu/gui/GuiComponents.h"
 
 #include "engine/ComponentRegistry.h"
@@ -22,6 +23,7 @@ void LevelLauncher::registerComponents(engine::ComponentRegistry& registry) {
     engine::registerAudioComponents(registry);
     engine::registerSceneEffectComponents(registry);
     gui::registerGuiComponents(registry);
+    menu::registerMenuComponents(registry);
     registerLevelComponents(registry);
     // Last: the game's start-up stand-ins take only names no layer above has registered.
     game::registerGameComponents(registry);

@@ -10,8 +10,8 @@ class Engine;
 namespace level {
 
 // Starts a level in a running engine without the menus, for the program's direct start and
-// for tests. The engine needs the level, game, GUI, render and physics components registered
-// (registerComponents does all of them) and a physics world.
+// for tests. The engine needs the level, menu, game, GUI, render and physics components
+// registered (registerComponents does all of them) and a physics world.
 class LevelLauncher {
 public:
     // The course the tests and the first on-screen runs fly: a level scene of its own whose

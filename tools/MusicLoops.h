@@ -473,10 +473,11 @@ Buffer compose(const Song& song) {
         }
     }
     for (std::size_t i = 0; i < out.size(); ++i) out[i] += 0.35f * wet[i];
-    // Gentle limiting, then a fixed peak.
+    // Gentle limiting, then a fixed peak well below the effects': the music is dense and plays
+    // under everything else.
     normalise(out, 1.0f);
     for (float& s : out) s = std::tanh(1.3f * s) / std::tanh(1.3f);
-    normalise(out, 0.8f);
+    normalise(out, 0.32f);
     return out;
 }
 

@@ -18,6 +18,14 @@ namespace {
 
 constexpr int RATE = 44100;
 constexpr float TAU = 2.0f * PI;
+// Peaks: effects stay at -3 dBFS or below so that several at once, over the music, rarely
+// reach full scale; the loops, which run for long stretches, sit a little lower.
+constexpr float PEAK_EFFECT = 0.7f;
+constexpr float PEAK_LOOP = 0.45f;
+// The goal fanfare's pickup takes eight of its beats; the medal stingers, played with it, come
+// in on the chord that follows.
+constexpr float FANFARE_BEAT = 0.12f;
+constexpr float FANFARE_CHORD_AT = 8.0f * FANFARE_BEAT;
 
 using Buffer = std::vector<float>;
 
@@ -128,6 +136,25 @@ std::string wav(const Buffer& samples) {
 
 Buffer silence(float seconds) { return Buffer(static_cast<std::size_t>(seconds * RATE), 0.0f); }
 
+// A loop may start from silence at any moment: turn it round so that it begins where it crosses
+// zero in its quietest stretch, and the first sample is no step.
+void startAtQuietZero(Buffer& b) {
+    const std::size_t n = b.size(), span = RATE / 100;
+    std::size_t best = 0;
+    float quietest = 1e9f;
+    float energy = 0;
+    for (std::size_t i = 0; i < span; ++i) energy += b[i] * b[i];
+    for (std::size_t i = 0; i < n; ++i) {
+        const float here = b[i], next = b[(i + 1) % n];
+        if (here <= 0.0f && next > 0.0f && energy < quietest) {
+            quietest = energy;
+            best = (i + 1) % n;
+        }
+        energy += b[(i + span) % n] * b[(i + span) % n] - here * here;
+    }
+    std::rotate(b.begin(), b.begin() + static_cast<std::ptrdiff_t>(best), b.end());
+}
+
 // Fades the first and last few milliseconds so an effect never starts or stops with a click.
 void edges(Buffer& b, float inSeconds = 0.002f, float outSeconds = 0.01f) {
     const auto in = static_cast<std::size_t>(inSeconds * RATE), out = static_cast<std::size_t>(outSeconds * RATE);
@@ -149,7 +176,7 @@ Buffer whoosh() {
         const float env = std::pow(std::sin(PI * std::pow(k, 0.6f)), 2.0f);
         b[i] = filter.bandpass(noise(), cutoff, 1.8f) * env;
     }
-    normalise(b, 0.8f);
+    normalise(b, PEAK_EFFECT);
     edges(b);
     return b;
 }
@@ -176,7 +203,7 @@ Buffer boost() {
         const float env = attackDecay(t, 0.03f, 0.28f);
         b[i] = (s + whooshPart) * env;
     }
-    normalise(b, 0.8f);
+    normalise(b, PEAK_EFFECT);
     edges(b);
     return b;
 }
@@ -199,7 +226,7 @@ Buffer starPickup() {
     const float notes[] = {88, 92, 95, 100};  // E6 G#6 B6 E7: a bright major arpeggio
     for (int i = 0; i < 4; ++i) bell(b, 0.045f * static_cast<float>(i), notes[i], 0.5f, 0.18f, 2.0f, 0.8f);
     bell(b, 0.18f, 104, 0.25f, 0.25f, 2.0f, 0.5f);
-    normalise(b, 0.75f);
+    normalise(b, PEAK_EFFECT);
     edges(b);
     return b;
 }
@@ -218,7 +245,7 @@ Buffer coin() {
         const float env = second ? attackDecay(t - 0.07f, 0.002f, 0.14f) : attackDecay(t, 0.002f, 0.1f) * 0.8f;
         b[i] = soft.lowpass(square(phase, f / RATE), 5000.0f) * env;
     }
-    normalise(b, 0.6f);
+    normalise(b, 0.5f);
     edges(b);
     return b;
 }
@@ -247,7 +274,7 @@ Buffer crash() {
         }
         b[i] = std::tanh(low + mid + thump * 0.9f + rattle);
     }
-    normalise(b, 0.85f);
+    normalise(b, PEAK_EFFECT);
     edges(b, 0.0005f, 0.02f);
     return b;
 }
@@ -278,7 +305,7 @@ Buffer splash() {
             b[first + i] += std::sin(TAU * phase) * gain * attackDecay(t, 0.002f, 0.012f);
         }
     }
-    normalise(b, 0.8f);
+    normalise(b, PEAK_EFFECT);
     edges(b);
     return b;
 }
@@ -305,7 +332,7 @@ void brass(Buffer& b, float start, float length, float midi, float gain) {
 Buffer goalFanfare() {
     Buffer b = silence(2.4f);
     // Da-da-da-daaa: a triplet pickup into a held major chord, with a sparkle on top.
-    const float beat = 0.12f;
+    const float beat = FANFARE_BEAT;
     brass(b, 0.0f, beat * 0.8f, 67, 0.5f);       // G4
     brass(b, beat, beat * 0.8f, 67, 0.5f);       // G4
     brass(b, beat * 2, beat * 0.8f, 67, 0.5f);   // G4
@@ -325,7 +352,11 @@ Buffer goalFanfare() {
         const float n = noise();
         b[i] += (n - low.lowpass(n, 5000.0f)) * attackDecay(t, 0.005f, 0.5f) * 0.15f;
     }
-    normalise(b, 0.85f);
+    // The reward of the course: driven a little into saturation so it stands out over the wind
+    // and the music without a higher peak.
+    normalise(b, 1.0f);
+    for (float& x : b) x = std::tanh(1.5f * x);
+    normalise(b, 0.63f);  // with the medal over it
     edges(b, 0.002f, 0.15f);
     return b;
 }
@@ -354,7 +385,7 @@ Buffer beep(float midi, float length) {
         const float s = 0.7f * std::sin(TAU * phase) + 0.3f * soft.lowpass(square(phase, f / RATE), 3000.0f);
         b[i] = s * gate(t, length, 0.004f, 0.03f);
     }
-    normalise(b, 0.6f);
+    normalise(b, 0.35f);  // pure tones carry; kept lower to sound as loud as the rest
     edges(b);
     return b;
 }
@@ -382,7 +413,213 @@ Buffer speedZoneLoop() {
             if (lap == 1) b[i] = (air + tone) * pulse;
         }
     }
+    normalise(b, PEAK_LOOP);
+    startAtQuietZero(b);
+    return b;
+}
+
+// The wind past the disc in flight: band-passed noise that gusts, over a soft low rush, looping
+// seamlessly. Its volume follows the disc's speed, so it must sound like wind at every level.
+Buffer flightLoop() {
+    const float seconds = 3.0f;
+    const auto n = static_cast<std::size_t>(seconds * RATE);
+    Buffer b(n, 0.0f);
+    Noise noise(19);
+    Buffer source(n);
+    for (float& s : source) s = noise();
+    Svf wind, whistle;
+    OnePole rush, rush2;
+    // Every modulation has a whole number of periods in the loop.
+    const float f1 = 1.0f / seconds, f2 = 2.0f / seconds, f3 = 5.0f / seconds;
+    for (int lap = 0; lap < 2; ++lap) {
+        for (std::size_t i = 0; i < n; ++i) {
+            const float t = static_cast<float>(i) / RATE;
+            const float gust = 0.5f + 0.3f * std::sin(TAU * f1 * t) + 0.2f * std::sin(TAU * f2 * t + 1.3f);
+            const float cutoff = 600.0f + 700.0f * gust + 120.0f * std::sin(TAU * f3 * t);
+            const float air = wind.bandpass(source[i], cutoff, 1.4f) * (0.7f + 0.5f * gust);
+            const float low = rush2.lowpass(rush.lowpass(source[i], 350.0f), 350.0f) * 2.2f;
+            const float high = whistle.bandpass(source[i], 2200.0f + 500.0f * gust, 6.0f) * 0.12f * gust * gust;
+            if (lap == 1) b[i] = air + low + high;
+        }
+    }
+    normalise(b, PEAK_LOOP);
+    startAtQuietZero(b);
+    return b;
+}
+
+// Inside a tunnel: a hollow roar, noise through a short feedback delay that rings like a tube,
+// over a low hum; seamless like the other loops.
+Buffer tunnelLoop() {
+    const float seconds = 2.0f;
+    const auto n = static_cast<std::size_t>(seconds * RATE);
+    Buffer b(n, 0.0f);
+    Noise noise(20);
+    Buffer source(n);
+    for (float& s : source) s = noise();
+    OnePole body;
+    Buffer comb(static_cast<std::size_t>(RATE / 140), 0.0f);  // about 140 Hz
+    std::size_t at = 0;
+    for (int lap = 0; lap < 2; ++lap) {
+        for (std::size_t i = 0; i < n; ++i) {
+            const float t = static_cast<float>(i) / RATE;
+            const float flutter = 0.8f + 0.2f * std::sin(TAU * 4.0f * t);
+            const float x = body.lowpass(source[i], 700.0f);
+            const float y = x + 0.72f * comb[at];
+            comb[at] = y;
+            at = (at + 1) % comb.size();
+            const float hum = 0.35f * std::sin(TAU * 55.0f * t) + 0.15f * std::sin(TAU * 110.0f * t + 0.4f);
+            if (lap == 1) b[i] = (y * 0.8f + hum) * flutter;
+        }
+    }
+    normalise(b, PEAK_LOOP);
+    startAtQuietZero(b);
+    return b;
+}
+
+// Into a tunnel: an airy swoosh whose brightness closes down as the walls close in, with a
+// soft low boom.
+Buffer tunnelEnter() {
+    Buffer b = silence(0.75f);
+    Noise noise(21);
+    Svf filter;
+    float phase = 0;
+    for (std::size_t i = 0; i < b.size(); ++i) {
+        const float t = static_cast<float>(i) / RATE;
+        const float k = t / 0.75f;
+        const float cutoff = 3200.0f * std::exp(-3.0f * k) + 350.0f;
+        const float env = std::sin(PI * std::pow(k, 0.45f)) * std::exp(-1.2f * k);
+        const float f = 90.0f - 40.0f * k;
+        phase += f / RATE;
+        const float boom = std::sin(TAU * phase) * attackDecay(std::max(t - 0.12f, 0.0f), 0.04f, 0.25f) *
+                           (t > 0.12f ? 0.6f : 0.0f);
+        b[i] = filter.bandpass(noise(), cutoff, 1.6f) * env + boom;
+    }
+    normalise(b, PEAK_EFFECT);
+    edges(b, 0.005f, 0.05f);
+    return b;
+}
+
+// Out of a tunnel: the reverse, a muffled rush that opens up into the open air.
+Buffer tunnelExit() {
+    Buffer b = silence(0.7f);
+    Noise noise(22);
+    Svf filter;
+    for (std::size_t i = 0; i < b.size(); ++i) {
+        const float t = static_cast<float>(i) / RATE;
+        const float k = t / 0.7f;
+        const float cutoff = 400.0f + 3400.0f * std::pow(k, 1.3f);
+        const float env = std::pow(std::sin(PI * std::pow(k, 0.8f)), 1.5f);
+        b[i] = filter.bandpass(noise(), cutoff, 1.5f) * env;
+    }
+    normalise(b, PEAK_EFFECT);
+    edges(b, 0.005f, 0.05f);
+    return b;
+}
+
+// Into the ground: a deep, dull thud and a scatter of earth, without the metal of the other
+// crash.
+Buffer crashGround() {
+    Buffer b = silence(0.9f);
+    Noise noise(23);
+    OnePole body, body2;
+    float phase = 0;
+    for (std::size_t i = 0; i < b.size(); ++i) {
+        const float t = static_cast<float>(i) / RATE;
+        const float f = 38.0f + 70.0f * std::exp(-t / 0.05f);
+        phase += f / RATE;
+        const float thud = std::sin(TAU * phase) * attackDecay(t, 0.002f, 0.16f) * 1.1f;
+        const float dirt = body2.lowpass(body.lowpass(noise(), 600.0f), 900.0f) * attackDecay(t, 0.002f, 0.12f) * 3.0f;
+        b[i] = thud + dirt;
+    }
+    // Clods and pebbles falling back: short, dark noise grains.
+    Rng rng(24);
+    Noise grains(25);
+    for (int k = 0; k < 18; ++k) {
+        const float at = 0.06f + rng.range(0.0f, 0.45f);
+        const float gain = rng.range(0.15f, 0.4f) * std::exp(-at / 0.3f);
+        const float cutoff = rng.range(700.0f, 1800.0f);
+        const auto first = static_cast<std::size_t>(at * RATE);
+        OnePole grain;
+        for (std::size_t i = 0; i < static_cast<std::size_t>(0.04f * RATE) && first + i < b.size(); ++i) {
+            const float t = static_cast<float>(i) / RATE;
+            b[first + i] += grain.lowpass(grains(), cutoff) * gain * 3.0f * attackDecay(t, 0.001f, 0.008f);
+        }
+    }
+    for (float& s : b) s = std::tanh(1.5f * s);
     normalise(b, 0.6f);
+    edges(b, 0.0005f, 0.05f);
+    return b;
+}
+
+// The attempt failed: three soft falling notes, the last one drooping, "wah wah wahh".
+Buffer levelFailed() {
+    Buffer b = silence(1.5f);
+    const float notes[3] = {67, 66, 65};  // G4 F#4 F4
+    const float starts[3] = {0.0f, 0.28f, 0.56f};
+    const float lengths[3] = {0.22f, 0.22f, 0.6f};
+    for (int v = 0; v < 3; ++v) {
+        OnePole filter;
+        float phase = 0;
+        const auto first = static_cast<std::size_t>(starts[v] * RATE);
+        const auto count = static_cast<std::size_t>((lengths[v] + 0.6f) * RATE);  // the whole release
+        for (std::size_t i = 0; i < count && first + i < b.size(); ++i) {
+            const float t = static_cast<float>(i) / RATE;
+            const float droop = v == 2 ? std::pow(2.0f, -1.5f * std::max(t - 0.15f, 0.0f) / 12.0f * 4.0f) : 1.0f;
+            const float vib = 1.0f + (v == 2 ? 0.01f * std::sin(TAU * 5.0f * t) * std::min(t / 0.2f, 1.0f) : 0.0f);
+            const float f = noteFrequency(notes[v]) * droop * vib;
+            phase = std::fmod(phase + f / RATE, 1.0f);
+            const float env = gate(t, lengths[v], 0.02f, 0.08f);
+            // The "wah": the filter opens with the note and closes again.
+            const float cutoff = 400.0f + 1400.0f * std::sin(PI * std::min(t / (lengths[v] + 0.1f), 1.0f));
+            const float s = 0.6f * triangle(phase) + 0.4f * saw(phase, f / RATE);
+            b[first + i] += filter.lowpass(s, cutoff) * env;
+        }
+    }
+    normalise(b, 0.6f);
+    edges(b, 0.002f, 0.1f);
+    return b;
+}
+
+// The medal stingers play together with the goal fanfare: they wait for its held chord and
+// ring bells in its key over it, more and brighter ones for a better medal.
+Buffer medal(const std::vector<float>& notes, float spacing, float brightness, float sparkle) {
+    const float last = FANFARE_CHORD_AT + spacing * static_cast<float>(notes.size() - 1);
+    Buffer b = silence(last + 1.3f);
+    for (std::size_t i = 0; i < notes.size(); ++i) {
+        const float at = FANFARE_CHORD_AT + spacing * static_cast<float>(i);
+        bell(b, at, notes[i], 0.45f, 0.35f, 2.0f, brightness);
+        bell(b, at, notes[i] + 12.0f, 0.12f * sparkle, 0.2f, 3.0f, brightness);
+    }
+    if (sparkle > 0.5f) {
+        Rng rng(26);
+        for (int k = 0; k < 8; ++k) {
+            bell(b, last + 0.05f + 0.06f * static_cast<float>(k), 96.0f + static_cast<float>(rng.below(3) * 4), 0.08f,
+                 0.15f, 2.0f, 0.5f);
+        }
+    }
+    normalise(b, 0.45f);  // over the fanfare
+    edges(b, 0.002f, 0.2f);
+    return b;
+}
+
+// Entering a speed zone: a quick rising electric zip.
+Buffer speedZoneEnter() {
+    Buffer b = silence(0.45f);
+    Noise noise(27);
+    Svf air;
+    float phase = 0, mod = 0;
+    for (std::size_t i = 0; i < b.size(); ++i) {
+        const float t = static_cast<float>(i) / RATE;
+        const float k = t / 0.45f;
+        const float f = 260.0f * std::pow(5.0f, std::min(k / 0.6f, 1.0f));
+        mod += f * 2.0f / RATE;
+        phase += f / RATE;
+        const float tone = std::sin(TAU * phase + 1.2f * std::exp(-3.0f * k) * std::sin(TAU * mod));
+        const float hiss = air.bandpass(noise(), 1500.0f + 3000.0f * k, 2.5f) * 0.5f;
+        b[i] = (tone * 0.7f + hiss) * attackDecay(t, 0.015f, 0.16f);
+    }
+    normalise(b, PEAK_EFFECT);
+    edges(b, 0.002f, 0.05f);
     return b;
 }
 
@@ -413,6 +650,16 @@ int main(int argc, char** argv) {
         {"countdown", [] { return beep(81, 0.14f); }},    // A5
         {"countdown_go", [] { return beep(93, 0.4f); }},  // A6
         {"speedzone_loop", speedZoneLoop},
+        {"speedzone_enter", speedZoneEnter},
+        {"flight_loop", flightLoop},
+        {"tunnel_loop", tunnelLoop},
+        {"tunnel_enter", tunnelEnter},
+        {"tunnel_exit", tunnelExit},
+        {"crash_ground", crashGround},
+        {"level_failed", levelFailed},
+        {"medal_gold", [] { return medal({84, 88, 91, 96}, 0.09f, 1.0f, 1.0f); }},  // C6 E6 G6 C7
+        {"medal_silver", [] { return medal({84, 91, 96}, 0.12f, 0.7f, 0.4f); }},     // C6 G6 C7
+        {"medal_bronze", [] { return medal({79, 84}, 0.16f, 0.5f, 0.0f); }},         // G5 C6
     };
     const std::vector<Song> songs = landscapeSongs();
 

@@ -10,7 +10,6 @@ void AdColonyConnectStandIn::AdColonyOnTakeoverEnded(const std::string&) {}
 void AdColonyConnectStandIn::AdColonyOnVideoAdNotServed(const std::string&) {}
 
 void registerStartupStandIns(engine::ComponentRegistry& registry) {
-    if (!registry.find("MusicController")) registry.add<MusicControllerStandIn>("MusicController");
     if (!registry.find("AdColonyConnect")) registry.add<AdColonyConnectStandIn>("AdColonyConnect");
 }
 

@@ -10,11 +10,9 @@ class ComponentRegistry;
 
 namespace game {
 
-// The house keeper carries components whose behaviour belongs to higher layers (music, the
-// video-ad handler). Until those layers register their own, these stand in under the same
-// names with what start-up needs of them: being created.
-class MusicControllerStandIn : public engine::Component {};
-
+// The house keeper carries components whose behaviour belongs to higher layers. Until the
+// video-ad handler's layer registers its own, this stands in under the same name with what
+// start-up needs of it: being created.
 class AdColonyConnectStandIn : public engine::Component {
 public:
     // The video-ad service's four events; only the iPhone build wires them.
@@ -24,7 +22,7 @@ public:
     void AdColonyOnVideoAdNotServed(const std::string& zone);
 };
 
-// Registers each stand-in only under a name that is still free, so a layer that registered its
+// Registers the stand-in only under a name that is still free, so a layer that registered its
 // real component first keeps it.
 void registerStartupStandIns(engine::ComponentRegistry& registry);
 

@@ -604,7 +604,9 @@ void GameSceneController::showLevelEndScreen(const std::string& header, bool for
     }
     repairGoldInAllTrophies();
 
-    playOnce(goalReachedSound);
+    // The fanfare belongs to the goal: a crash or a flight out of the world ends with the
+    // level-failed sound alone.
+    if (awardMedal) playOnce(goalReachedSound);
     switch (medal) {
         case game::Medal::Gold: playOnce(goldMedalSound); break;
         case game::Medal::Silver: playOnce(silverMedalSound); break;

@@ -5,6 +5,7 @@
 #include "level/volisk/VoliskBehaviour.h"
 
 #include "engine/Engine.h"
+#include "engine/audio/AudioSource.h"
 
 #include <glm/ext/scalar_constants.hpp>
 
@@ -29,14 +30,20 @@ void Booster::onTriggerEnter(const engine::TriggerEvent& event) {
     if (!disc) return;
     glm::vec3 axis = pushAxis();
     if (allowDeviationRadians > 0.0f) axis = flight::rotateTowards(axis, disc->transform().forward(), allowDeviationRadians);
+    beforePush();
     disc->AddForceOverTime(forceTime, axis * forcePerSecond);
     pushed();
+}
+
+void Booster::playSound() {
+    if (auto* sound = getComponent<engine::AudioSource>()) sound->play();
 }
 
 glm::vec3 BoostRing::pushAxis() const { return transform().up(); }
 
 void BoostRing::pushed() {
     if (GameSceneController* controller = GameSceneController::findController()) controller->flewThroughRing();
+    playSound();
 }
 
 void BoostObstacleRing::registerFields(engine::FieldList<BoostObstacleRing>& f) {

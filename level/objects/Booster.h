@@ -29,8 +29,11 @@ protected:
     void onTriggerEnter(const engine::TriggerEvent& event) override;
     // The unbent push direction.
     virtual glm::vec3 pushAxis() const;
-    // After the push.
+    // Around the push: a plain booster sounds before it, the rings after it.
+    virtual void beforePush() { playSound(); }
     virtual void pushed() {}
+    // The object's own audio source, when it has one.
+    void playSound();
 
     float allowDeviationRadians = 0.0f;
 };
@@ -43,6 +46,7 @@ public:
 
 protected:
     glm::vec3 pushAxis() const override;
+    void beforePush() override {}
     void pushed() override;
 };
 
@@ -65,6 +69,8 @@ public:
 
 protected:
     void update() override;
+    void beforePush() override {}
+    void pushed() override { playSound(); }
 
 private:
     float moveAni = 0.0f;

@@ -4,6 +4,8 @@
 
 #include "game/catalogue/CatalogueFieldCodecs.h"
 
+#include "engine/audio/AudioSource.h"
+
 namespace level {
 
 void TrophyTrigger::registerFields(engine::FieldList<TrophyTrigger>& f) {
@@ -20,6 +22,7 @@ void TrophyTrigger::trigger() {
     if (GameSceneController* controller = GameSceneController::findController()) {
         controller->unlockTrophy(trophy, true);
     }
+    if (auto* sound = getComponent<engine::AudioSource>()) sound->play();
 }
 
 }  // namespace level

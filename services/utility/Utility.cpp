@@ -9,9 +9,17 @@ std::string& bundleVersion() {
     return version;
 }
 
+bool& otherAudioPlaying() {
+    static bool playing = false;
+    return playing;
+}
+
 }  // namespace
 
 std::string Utility::GetBundleVersion() { return bundleVersion(); }
 void Utility::SetBundleVersion(const std::string& version) { bundleVersion() = version; }
+
+bool Utility::isOtherAudioPlaying() { return otherAudioPlaying(); }
+void Utility::setOtherAudioPlaying(bool playing) { otherAudioPlaying() = playing; }
 
 }  // namespace Zanvo::Plugins

@@ -17,6 +17,10 @@
 
 namespace game_test {
 
+// The house keeper's music controller belongs to the menu layer above the game; start-up only
+// needs something of that name to create.
+class MusicControllerDouble : public engine::Component {};
+
 // A headless engine on the shipped data folder with every component the start-up scenes use,
 // on top of a game run on a real settings file. Scene loads go to the engine.
 class SceneFixture : public GameFixture {
@@ -31,6 +35,7 @@ protected:
         game::LoadScreenBehaviour::setCurrentTip(-1);
         engine::registerRenderComponents(registry);
         gui::registerGuiComponents(registry);
+        registry.add<MusicControllerDouble>("MusicController");
         game::registerGameComponents(registry);
         engine::EngineDef def;
         def.dataFolder = TARNWICK_DATA_DIR;

@@ -193,6 +193,19 @@ TEST(GeneratedContent, SoundsArePcmAtTheirLengthAndAudible) {
         }
         EXPECT_GT(peak, 32767 / 4) << "too quiet";
         EXPECT_LT(peak, 32767) << "clipped";
+        // No click: a loop steps across its seam no further than it does inside, and an effect
+        // starts and ends at rest.
+        const std::size_t count = bytes / 2;
+        const auto sample = [&](std::size_t i) { return static_cast<int>(static_cast<std::int16_t>(le16(wav, 44 + 2 * i))); };
+        const bool loops = path.rfind("Music/", 0) == 0 || path.ends_with("_loop.wav");
+        if (loops) {
+            int largestStep = 0;
+            for (std::size_t i = 1; i < count; ++i) largestStep = std::max(largestStep, std::abs(sample(i) - sample(i - 1)));
+            EXPECT_LE(std::abs(sample(0) - sample(count - 1)), largestStep) << "a click where the loop joins";
+        } else {
+            EXPECT_LT(std::abs(sample(0)), 328) << "starts with a click";
+            EXPECT_LT(std::abs(sample(count - 1)), 328) << "ends with a click";
+        }
         // And the engine's own reader takes it.
         engine::SoundFormat format;
         ASSERT_TRUE(engine::readSoundFormat(wav, format));
@@ -229,6 +242,24 @@ TEST(GeneratedContent, EveryGeneratedFileIsDocumented) {
             EXPECT_TRUE(documented.count(path)) << path << " is not in docs/content.md";
         }
     }
+}
+
+// A sound named in a scene or template that nothing generates would stay silent in the game.
+TEST(GeneratedContent, EverySoundTheDataNamesIsGenerated) {
+    int names = 0;
+    for (const auto& entry : fs::recursive_directory_iterator(TARNWICK_DATA_DIR)) {
+        if (entry.path().extension() != ".json") continue;
+        const std::string text = readFile(entry.path());
+        for (const char* folder : {"\"Sounds/", "\"Music/"}) {
+            for (auto at = text.find(folder); at != std::string::npos; at = text.find(folder, at + 1)) {
+                const std::string path = text.substr(at + 1, text.find('"', at + 1) - at - 1);
+                ++names;
+                EXPECT_TRUE(fs::exists(GENERATED / (path + ".wav")) || fs::exists(fs::path(TARNWICK_DATA_DIR) / (path + ".wav")))
+                    << path << " named in " << fs::relative(entry.path(), TARNWICK_DATA_DIR).generic_string();
+            }
+        }
+    }
+    EXPECT_GT(names, 0);
 }
 
 }  // namespace

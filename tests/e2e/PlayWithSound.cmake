@@ -1,0 +1,46 @@
+# Flies the test course in the real window under a virtual display, with SDL's disk audio
+# driver writing the mixed sound to a file, and checks what was heard with SOUND_LEVELS.
+# Skipped (exit 77) where no display server can be started.
+#   -DPROGRAM -DSOUND_LEVELS -DMUSIC=<the course's music WAV> -DINPUT -DWORK
+find_program(XVFB_RUN xvfb-run)
+if(NOT XVFB_RUN)
+  message("SKIP: xvfb-run is not installed (scripts/setup installs it)")
+  cmake_language(EXIT 77)
+endif()
+file(REMOVE_RECURSE ${WORK})
+file(MAKE_DIRECTORY ${WORK})
+set(sound ${WORK}/sound.raw)
+# A display number of its own makes a clash with other tests' servers unlikely.
+string(RANDOM LENGTH 3 ALPHABET 0123456789 display)
+# Mesa's own allocations would show as leaks in a sanitizer build; only ours matter here.
+execute_process(
+  COMMAND ${CMAKE_COMMAND} -E env SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=${sound}
+          LIBGL_ALWAYS_SOFTWARE=1 LP_NUM_THREADS=2 ASAN_OPTIONS=detect_leaks=0
+          ${XVFB_RUN} -a -n 1${display} -s "-screen 0 1280x720x24"
+          ${PROGRAM} --scene testcourse --input ${INPUT} --frames 800 --frame-time 0.0166666667 --seed 1
+                     --settings ${WORK}/settings.db --log ${WORK}/run.log --quiet
+  RESULT_VARIABLE code OUTPUT_VARIABLE out ERROR_VARIABLE err)
+if(NOT code EQUAL 0 AND "${out}${err}" MATCHES "Xvfb failed to start")
+  message("SKIP: no display server can be started:\n${out}${err}")
+  cmake_language(EXIT 77)
+endif()
+if(NOT code EQUAL 0)
+  message(FATAL_ERROR "the run exited ${code}:\n${out}${err}")
+endif()
+# The window plays through the sound device, here SDL's disk driver, not the silent backend.
+file(READ ${WORK}/run.log log)
+if(NOT log MATCHES "Sound on disk")
+  message(FATAL_ERROR "the run did not play through the disk audio driver:\n${log}")
+endif()
+# It is the scripted flight: it reached the goal with gold.
+execute_process(COMMAND sqlite3 ${WORK}/settings.db "SELECT value FROM settings WHERE key = 'lvl.leisure00.Level1.medal'"
+                OUTPUT_VARIABLE medal OUTPUT_STRIP_TRAILING_WHITESPACE)
+if(NOT medal STREQUAL "3")
+  message(FATAL_ERROR "the flight did not reach the goal with gold (medal '${medal}')")
+endif()
+execute_process(COMMAND ${SOUND_LEVELS} ${sound} ${MUSIC} RESULT_VARIABLE heard OUTPUT_VARIABLE report)
+message("${report}")
+if(NOT heard EQUAL 0)
+  message(FATAL_ERROR "what the flight sounded like fails its checks (the sound is kept in ${sound})")
+endif()
+file(REMOVE ${sound})
