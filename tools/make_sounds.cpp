@@ -580,25 +580,50 @@ Buffer levelFailed() {
     return b;
 }
 
-// The medal stingers play together with the goal fanfare: they wait for its held chord and
-// ring bells in its key over it, more and brighter ones for a better medal.
+// The medal stingers are the goal fanfare with bells in its key over the held chord, more and
+// brighter ones for a better medal. They play at the goal together with the level-end swell.
 Buffer medal(const std::vector<float>& notes, float spacing, float brightness, float sparkle) {
     const float last = FANFARE_CHORD_AT + spacing * static_cast<float>(notes.size() - 1);
-    Buffer b = silence(last + 1.3f);
+    Buffer bells = silence(last + 1.3f);
     for (std::size_t i = 0; i < notes.size(); ++i) {
         const float at = FANFARE_CHORD_AT + spacing * static_cast<float>(i);
-        bell(b, at, notes[i], 0.45f, 0.35f, 2.0f, brightness);
-        bell(b, at, notes[i] + 12.0f, 0.12f * sparkle, 0.2f, 3.0f, brightness);
+        bell(bells, at, notes[i], 0.45f, 0.35f, 2.0f, brightness);
+        bell(bells, at, notes[i] + 12.0f, 0.12f * sparkle, 0.2f, 3.0f, brightness);
     }
     if (sparkle > 0.5f) {
         Rng rng(26);
         for (int k = 0; k < 8; ++k) {
-            bell(b, last + 0.05f + 0.06f * static_cast<float>(k), 96.0f + static_cast<float>(rng.below(3) * 4), 0.08f,
-                 0.15f, 2.0f, 0.5f);
+            bell(bells, last + 0.05f + 0.06f * static_cast<float>(k), 96.0f + static_cast<float>(rng.below(3) * 4),
+                 0.08f, 0.15f, 2.0f, 0.5f);
         }
     }
-    normalise(b, 0.45f);  // over the fanfare
+    normalise(bells, 0.45f);
+    Buffer b = goalFanfare();
+    b.resize(std::max(b.size(), bells.size()), 0.0f);
+    for (std::size_t i = 0; i < bells.size(); ++i) b[i] += bells[i];
+    normalise(b, PEAK_EFFECT);
     edges(b, 0.002f, 0.2f);
+    return b;
+}
+
+// The end of every attempt, won or lost: a soft swell of air settling on a low hum, neither
+// glad nor sad, under the medal fanfare or the level-failed notes.
+Buffer levelEnd() {
+    Buffer b = silence(0.9f);
+    Noise noise(31);
+    Svf air;
+    float phase = 0;
+    for (std::size_t i = 0; i < b.size(); ++i) {
+        const float t = static_cast<float>(i) / RATE;
+        const float k = t / 0.9f;
+        const float swell = std::sin(PI * std::min(k / 0.45f, 1.0f) * 0.5f) * std::exp(-3.0f * std::max(k - 0.35f, 0.0f));
+        const float hiss = air.bandpass(noise(), 700.0f + 900.0f * std::sin(PI * k), 1.2f);
+        phase += noteFrequency(48.0f) / RATE;
+        const float hum = std::sin(TAU * phase) * 0.35f;
+        b[i] = (hiss * 0.8f + hum) * swell;
+    }
+    normalise(b, 0.5f);
+    edges(b, 0.01f, 0.15f);
     return b;
 }
 
@@ -657,6 +682,7 @@ int main(int argc, char** argv) {
         {"tunnel_exit", tunnelExit},
         {"crash_ground", crashGround},
         {"level_failed", levelFailed},
+        {"level_end", levelEnd},
         {"medal_gold", [] { return medal({84, 88, 91, 96}, 0.09f, 1.0f, 1.0f); }},  // C6 E6 G6 C7
         {"medal_silver", [] { return medal({84, 91, 96}, 0.12f, 0.7f, 0.4f); }},     // C6 G6 C7
         {"medal_bronze", [] { return medal({79, 84}, 0.16f, 0.5f, 0.0f); }},         // G5 C6

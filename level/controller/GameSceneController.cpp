@@ -604,9 +604,7 @@ void GameSceneController::showLevelEndScreen(const std::string& header, bool for
     }
     repairGoldInAllTrophies();
 
-    // The fanfare belongs to the goal: a crash or a flight out of the world ends with the
-    // level-failed sound alone.
-    if (awardMedal) playOnce(goalReachedSound);
+    playOnce(goalReachedSound);
     switch (medal) {
         case game::Medal::Gold: playOnce(goldMedalSound); break;
         case game::Medal::Silver: playOnce(silverMedalSound); break;

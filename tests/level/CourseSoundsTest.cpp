@@ -44,7 +44,7 @@ std::string tinyWav() {
 const char* const COURSE_SOUNDS[] = {
     "Music/leisure", "Sounds/throw", "Sounds/flight_loop", "Sounds/boost", "Sounds/speedzone_enter",
     "Sounds/speedzone_loop", "Sounds/tunnel_enter", "Sounds/tunnel_loop", "Sounds/tunnel_exit", "Sounds/star",
-    "Sounds/coin", "Sounds/goal", "Sounds/medal_gold", "Sounds/medal_silver", "Sounds/medal_bronze",
+    "Sounds/coin", "Sounds/level_end", "Sounds/medal_gold", "Sounds/medal_silver", "Sounds/medal_bronze",
     "Sounds/crash", "Sounds/crash_ground", "Sounds/splash", "Sounds/level_failed", "Sounds/click",
 };
 
@@ -134,7 +134,7 @@ TEST_F(CourseSoundsTest, TheScriptedFlightSoundsFromTheThrowToTheGoldMedal) {
                                      "Sounds/tunnel_loop on TunnelLoop",
                                      "Sounds/tunnel_exit on Volisk",
                                      "Sounds/star on FerrisWheel",
-                                     "Sounds/goal on GameSceneController",
+                                     "Sounds/level_end on GameSceneController",
                                      "Sounds/medal_gold on GameSceneController",
                                  }));
     // Every star and coin picked up chimes on the controller.
@@ -146,6 +146,8 @@ TEST_F(CourseSoundsTest, TheScriptedFlightSoundsFromTheThrowToTheGoldMedal) {
     }
 }
 
+// The level-end sound plays at the end of every attempt; the fanfare is part of the medal
+// sounds, so a failed attempt never plays it.
 TEST_F(CourseSoundsTest, AFailedAttemptEndsWithItsCrashAndTheFailedSoundNeverTheFanfare) {
     struct Case {
         const char* name;
@@ -176,7 +178,8 @@ TEST_F(CourseSoundsTest, AFailedAttemptEndsWithItsCrashAndTheFailedSoundNeverThe
         frames(2);
         ASSERT_EQ(controller()->getLevelState(), level::LevelState::ShowingLevelEndScreen);
         const std::vector<std::string> all = heard();
-        for (const std::string& sound : {std::string(c.crash), std::string("Sounds/level_failed on GameSceneController")}) {
+        for (const std::string& sound : {std::string(c.crash), std::string("Sounds/level_failed on GameSceneController"),
+                                         std::string("Sounds/level_end on GameSceneController")}) {
             EXPECT_NE(std::find(all.begin(), all.end(), sound), all.end()) << sound;
         }
         EXPECT_EQ(count("Sounds/goal"), 0);
