@@ -528,6 +528,9 @@ void GlRenderer::render(Engine& engine) {
         return glm::vec2(l.width, l.height);
     });
     for (const GuiQuad& q : quads) {
+        // An invisible element (a fader at rest, say) would still cost a software rasteriser
+        // a blended pass over its whole rectangle.
+        if (q.color.a <= 0.0f) continue;
         if (q.line.empty()) {
             glBindTexture(GL_TEXTURE_2D, impl.textures.get(q.draw->texture));
             glBindSampler(0, impl.guiSampler);

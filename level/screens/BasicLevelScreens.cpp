@@ -136,8 +136,9 @@ void BasicLevelScreens::showLevelComplete(const LevelResult& result) {
     show(details_, true);
     show(prompt_, true);
     show(hint_, false);
-    dim_->setColor({0.0f, 0.0f, 0.0f, std::clamp(result.fadeAmount, 0.0f, 1.0f) * 0.5f});
-    dim_->sceneObject().setActive(true);
+    const float dim = std::clamp(result.fadeAmount, 0.0f, 1.0f) * 0.5f;
+    dim_->setColor({0.0f, 0.0f, 0.0f, dim});
+    dim_->sceneObject().setActive(dim > 0.0f);
     endShown_ = true;
     endShownAt_ = engine().time().unscaledTime();
 }
