@@ -17,6 +17,7 @@
 #include "engine/render/Texture.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <memory>
 
@@ -40,11 +41,17 @@ const std::string EMPTY;
 }  // namespace
 
 void BasicLevelScreens::awake() {
-    stars_ = makeText("StarCount", 0.02f, 0.97f, 34, static_cast<int>(engine::TextAnchor::UpperLeft), 20);
+    const float icon = scaled(56.0f);
+    starIcon_ = makeIcon("StarIcon", "Textures/GUI/star", 0.02f, 0.93f, icon, 20);
+    stars_ = makeText("StarCount", 0.02f, 0.93f, 40, static_cast<int>(engine::TextAnchor::MiddleLeft), 20);
+    stars_.text->setPixelOffset(stars_.text->pixelOffset() + glm::vec2(icon + scaled(8.0f), 0.0f));
+    stars_.shadow->setPixelOffset(stars_.shadow->pixelOffset() + glm::vec2(icon + scaled(8.0f), 0.0f));
+    medalIcon_ = makeIcon("MedalIcon", "Textures/GUI/medal_gold", 0.5f, 0.8f, scaled(150.0f), 41);
+    medalIcon_->sceneObject().setActive(false);
     hint_ = makeText("ThrowHint", 0.5f, 0.12f, 30, static_cast<int>(engine::TextAnchor::MiddleCenter), 20);
-    header_ = makeText("EndHeader", 0.5f, 0.62f, 64, static_cast<int>(engine::TextAnchor::MiddleCenter), 40);
-    details_ = makeText("EndDetails", 0.5f, 0.48f, 30, static_cast<int>(engine::TextAnchor::MiddleCenter), 40);
-    prompt_ = makeText("EndPrompt", 0.5f, 0.3f, 28, static_cast<int>(engine::TextAnchor::MiddleCenter), 40);
+    header_ = makeText("EndHeader", 0.5f, 0.58f, 64, static_cast<int>(engine::TextAnchor::MiddleCenter), 40);
+    details_ = makeText("EndDetails", 0.5f, 0.45f, 30, static_cast<int>(engine::TextAnchor::MiddleCenter), 40);
+    prompt_ = makeText("EndPrompt", 0.5f, 0.28f, 28, static_cast<int>(engine::TextAnchor::MiddleCenter), 40);
     setText(hint_, "Press on the disc and flick it forwards");
     setText(prompt_, "Tap to fly again");
 
@@ -88,6 +95,24 @@ BasicLevelScreens::ShadowedText BasicLevelScreens::makeText(const std::string& n
     return t;
 }
 
+engine::GuiTexture* BasicLevelScreens::makeIcon(const std::string& name, const std::string& texture, float x, float y,
+                                                float size, int depth) {
+    engine::SceneObject& object = engine().createObject(name);
+    object.transform().setPosition({x, y, static_cast<float>(depth)});
+    object.transform().setLocalScale({0.0f, 0.0f, 1.0f});
+    auto* picture = object.addComponent<engine::GuiTexture>();
+    picture->setTexture(engine().resources().load<engine::Texture>(texture));
+    picture->setColor(engine::GuiTexture::NEUTRAL_COLOR);
+    // Centred on the position vertically; the star sits at its left edge, the medal centred.
+    const bool centred = x > 0.25f;
+    picture->setPixelInset({centred ? -size * 0.5f : 0.0f, -size * 0.5f, size, size});
+    return picture;
+}
+
+float BasicLevelScreens::scaled(float pixels) const {
+    return pixels * static_cast<float>(std::max(engine::Screen::height(), 1)) / REFERENCE_HEIGHT;
+}
+
 int BasicLevelScreens::scaledFontSize(int size) const {
     const float scale = static_cast<float>(std::max(engine::Screen::height(), 1)) / REFERENCE_HEIGHT;
     return std::max(10, static_cast<int>(std::lround(static_cast<float>(size) * scale)));
@@ -103,6 +128,8 @@ void BasicLevelScreens::show(ShadowedText& t, bool shown) {
     t.shadow->sceneObject().setActive(shown);
 }
 
+bool BasicLevelScreens::medalShown() const { return medalIcon_ && medalIcon_->sceneObject().activeSelf(); }
+
 const std::string& BasicLevelScreens::headerText() const { return header_.text ? header_.text->text() : EMPTY; }
 const std::string& BasicLevelScreens::detailsText() const { return details_.text ? details_.text->text() : EMPTY; }
 
@@ -113,6 +140,7 @@ void BasicLevelScreens::init() {
     show(prompt_, false);
     show(hint_, false);
     dim_->sceneObject().setActive(false);
+    medalIcon_->sceneObject().setActive(false);
     setStarCount(0);
 }
 
@@ -123,12 +151,19 @@ void BasicLevelScreens::showLevelStart(bool throwTextOnly) {
 
 void BasicLevelScreens::hideLevelStart() { show(hint_, false); }
 
-void BasicLevelScreens::setStarCount(int stars) { setText(stars_, "Stars: " + std::to_string(stars)); }
+void BasicLevelScreens::setStarCount(int stars) { setText(stars_, std::to_string(stars)); }
 
 void BasicLevelScreens::showLevelComplete(const LevelResult& result) {
     setText(header_, result.header);
     std::string details;
-    if (result.medal != game::Medal::None) details = std::string(game::medalName(result.medal)) + " medal   ";
+    if (result.medal != game::Medal::None) {
+        details = std::string(game::medalName(result.medal)) + " medal   ";
+        std::string name(game::medalName(result.medal));
+        std::transform(name.begin(), name.end(), name.begin(),
+                       [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+        medalIcon_->setTexture(engine().resources().load<engine::Texture>("Textures/GUI/medal_" + name));
+        medalIcon_->sceneObject().setActive(true);
+    }
     details += "Stars " + std::to_string(result.stars) + "   Coins +" + std::to_string(result.coinsEarned) + "   XP +" +
                std::to_string(result.xpAwarded);
     setText(details_, details);

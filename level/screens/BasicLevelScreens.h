@@ -15,8 +15,9 @@ class SceneObject;
 namespace level {
 
 // Plain in-level screens for a scene that has no screen templates of its own (the test
-// course): the star count in the top-left corner, a throw hint while the disc waits, and at the
-// end of an attempt its header ("LEVEL COMPLETE", "TRY AGAIN", ...) with the medal, stars, coins
+// course): a star and the star count in the top-left corner, a throw hint while the disc waits, and at the
+// end of an attempt its header ("LEVEL COMPLETE", "TRY AGAIN", ...) with the medal (picture and
+// name), stars, coins
 // and XP over a dimmed scene; a tap (or click) then starts the next attempt. It sits on the
 // level controller's object and hands itself to the controller when it is created, before the
 // first attempt starts.
@@ -32,6 +33,7 @@ public:
     void showLevelComplete(const LevelResult& result) override;
 
     bool endScreenShown() const { return endShown_; }
+    bool medalShown() const;
     const std::string& headerText() const;
     const std::string& detailsText() const;
 
@@ -50,6 +52,9 @@ private:
     void setText(ShadowedText& t, const std::string& text);
     void show(ShadowedText& t, bool shown);
     int scaledFontSize(int size) const;
+    float scaled(float pixels) const;
+    engine::GuiTexture* makeIcon(const std::string& name, const std::string& texture, float x, float y, float size,
+                                 int depth);
 
     ShadowedText stars_;
     ShadowedText hint_;
@@ -57,6 +62,8 @@ private:
     ShadowedText details_;
     ShadowedText prompt_;
     engine::GuiTexture* dim_ = nullptr;
+    engine::GuiTexture* starIcon_ = nullptr;
+    engine::GuiTexture* medalIcon_ = nullptr;
     bool endShown_ = false;
     double endShownAt_ = 0.0;
 };

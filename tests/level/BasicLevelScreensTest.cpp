@@ -32,7 +32,7 @@ protected:
 
 TEST_F(BasicLevelScreensTest, CrashShowsTryAgainAndATapAfterTheDelayStartsTheNextAttempt) {
     level::BasicLevelScreens& shown = openWithItsScreens();
-    EXPECT_EQ(starText(), "Stars: 0");
+    EXPECT_EQ(starText(), "0");
     EXPECT_FALSE(shown.endScreenShown());
     throwDisc();
     steer(+1, 40);  // into the rock wall beside the first stretch
@@ -42,6 +42,7 @@ TEST_F(BasicLevelScreensTest, CrashShowsTryAgainAndATapAfterTheDelayStartsTheNex
     ASSERT_TRUE(shown.endScreenShown());
     EXPECT_EQ(shown.headerText(), "TRY AGAIN");
     EXPECT_NE(shown.detailsText().find("Stars 0"), std::string::npos) << shown.detailsText();
+    EXPECT_FALSE(shown.medalShown()) << "no medal for a crash";
 
     // The finger that crashed the disc is still coming off the screen: too soon to count.
     tap();
@@ -61,7 +62,8 @@ TEST_F(BasicLevelScreensTest, GoalShowsTheMedalAndTheStarsCounted) {
     ASSERT_TRUE(shown.endScreenShown());
     EXPECT_EQ(shown.headerText(), "LEVEL COMPLETE");
     EXPECT_EQ(shown.detailsText().rfind("Gold medal", 0), 0u) << shown.detailsText();
-    EXPECT_EQ(starText(), "Stars: 7");
+    EXPECT_EQ(starText(), "7");
+    EXPECT_TRUE(shown.medalShown());
 }
 
 }  // namespace level_test
