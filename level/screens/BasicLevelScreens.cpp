@@ -175,13 +175,17 @@ void BasicLevelScreens::showLevelComplete(const LevelResult& result) {
     dim_->setColor({0.0f, 0.0f, 0.0f, dim});
     dim_->sceneObject().setActive(dim > 0.0f);
     endShown_ = true;
+    tapBegan_ = false;
     endShownAt_ = engine().time().unscaledTime();
 }
 
 void BasicLevelScreens::update() {
     if (!endShown_ || engine().time().unscaledTime() - endShownAt_ < TAP_DELAY) return;
     const gui::CustomTouch* touch = gui::Globals::getFirstTouch();
-    if (touch == nullptr || touch->phase != gui::CustomTouch::PHASE_ENDED) return;
+    if (touch == nullptr) return;
+    // Only a tap on this screen counts: a finger still held from steering is not one.
+    if (touch->phase == gui::CustomTouch::PHASE_BEGAN) tapBegan_ = true;
+    if (touch->phase != gui::CustomTouch::PHASE_ENDED || !tapBegan_) return;
     endShown_ = false;
     if (auto* controller = sceneObject().getComponent<GameSceneController>()) controller->reloadLevel();
 }

@@ -23,7 +23,8 @@ namespace level {
 // first attempt starts.
 class BasicLevelScreens : public engine::Component, public LevelScreens {
 public:
-    // Seconds the end screen ignores taps, so the flick that ended the attempt does not skip it.
+    // Seconds the end screen ignores taps, so a hurried tap does not skip it; a finger held
+    // since before it appeared never counts.
     static constexpr double TAP_DELAY = 0.75;
 
     void init() override;
@@ -65,6 +66,7 @@ private:
     engine::GuiTexture* starIcon_ = nullptr;
     engine::GuiTexture* medalIcon_ = nullptr;
     bool endShown_ = false;
+    bool tapBegan_ = false;
     double endShownAt_ = 0.0;
 };
 

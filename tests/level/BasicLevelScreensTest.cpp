@@ -44,10 +44,15 @@ TEST_F(BasicLevelScreensTest, CrashShowsTryAgainAndATapAfterTheDelayStartsTheNex
     EXPECT_NE(shown.detailsText().find("Stars 0"), std::string::npos) << shown.detailsText();
     EXPECT_FALSE(shown.medalShown()) << "no medal for a crash";
 
-    // The finger that crashed the disc is still coming off the screen: too soon to count.
+    // A tap too soon after the crash does not count, nor does a steering finger lifted later.
     tap();
     EXPECT_TRUE(shown.endScreenShown());
+    const glm::vec2 side(SCREEN_WIDTH * 0.9f, SCREEN_HEIGHT * 0.5f);
+    input().apply(engine::InputChange::fingerDown(0, side));
     frames(static_cast<int>(level::BasicLevelScreens::TAP_DELAY * 60.0) + 1);
+    input().apply(engine::InputChange::fingerUp(0, side));
+    frames(1);
+    EXPECT_TRUE(shown.endScreenShown());
     tap();
     EXPECT_FALSE(shown.endScreenShown());
     EXPECT_EQ(controller()->getCurrentLevelRetries(), 1);
