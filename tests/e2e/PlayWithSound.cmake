@@ -2,30 +2,17 @@
 # driver writing the mixed sound to a file, and checks what was heard with SOUND_LEVELS.
 # Skipped (exit 77) where no display server can be started.
 #   -DPROGRAM -DSOUND_LEVELS -DMUSIC=<the course's music WAV> -DINPUT -DWORK
-find_program(XVFB_RUN xvfb-run)
-if(NOT XVFB_RUN)
-  message("SKIP: xvfb-run is not installed (scripts/setup installs it)")
-  cmake_language(EXIT 77)
-endif()
+include(${CMAKE_CURRENT_LIST_DIR}/Xvfb.cmake)
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK})
 set(sound ${WORK}/sound.raw)
-# A display number of its own makes a clash with other tests' servers unlikely.
-string(RANDOM LENGTH 3 ALPHABET 0123456789 display)
 # Mesa's own allocations would show as leaks in a sanitizer build; only ours matter here.
-execute_process(
-  COMMAND ${CMAKE_COMMAND} -E env SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=${sound}
-          LIBGL_ALWAYS_SOFTWARE=1 LP_NUM_THREADS=2 ASAN_OPTIONS=detect_leaks=0
-          ${XVFB_RUN} -a -n 1${display} -s "-screen 0 1280x720x24"
-          ${PROGRAM} --scene testcourse --input ${INPUT} --frames 800 --frame-time 0.0166666667 --seed 1
-                     --settings ${WORK}/settings.db --log ${WORK}/run.log --quiet
-  RESULT_VARIABLE code OUTPUT_VARIABLE out ERROR_VARIABLE err)
-if(NOT code EQUAL 0 AND "${out}${err}" MATCHES "Xvfb failed to start")
-  message("SKIP: no display server can be started:\n${out}${err}")
-  cmake_language(EXIT 77)
-endif()
+run_under_xvfb(code out SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=${sound} LIBGL_ALWAYS_SOFTWARE=1 LP_NUM_THREADS=2
+               ASAN_OPTIONS=detect_leaks=0
+               -- ${PROGRAM} --scene testcourse --input ${INPUT} --frames 800 --frame-time 0.0166666667 --seed 1
+                  --settings ${WORK}/settings.db --log ${WORK}/run.log --quiet)
 if(NOT code EQUAL 0)
-  message(FATAL_ERROR "the run exited ${code}:\n${out}${err}")
+  message(FATAL_ERROR "the run exited ${code}:\n${out}")
 endif()
 # The window plays through the sound device, here SDL's disk driver, not the silent backend.
 file(READ ${WORK}/run.log log)

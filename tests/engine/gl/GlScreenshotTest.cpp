@@ -163,14 +163,27 @@ TEST(GlScreenshotTest, FrameShowsSkyAboveGroundAndGuiOnTop) {
         (std::filesystem::temp_directory_path() / ("tarnwick-gl-screenshot-" + std::to_string(getpid()) + ".png")).string();
     std::filesystem::remove(file);
     // Mesa's own allocations would show as leaks in a sanitizer build; only ours matter here.
-    auto command = [](const std::string& child, const std::string& extra) {
+    // A display number of its own makes a clash with other tests' servers unlikely; xvfb-run
+    // can still hand two starting servers the same one, so a run that finds no display is
+    // tried again on another.
+    auto command = [](const std::string& child, const std::string& extra, int attempt) {
         return std::string("env ") + CHILD_VARIABLE + "='" + child + "' " + extra +
                " ASAN_OPTIONS=detect_leaks=0 LIBGL_ALWAYS_SOFTWARE=1 LP_NUM_THREADS=2 "
-               // A display number of its own makes a clash with other tests' servers unlikely.
-               "xvfb-run -a -n " + std::to_string(100 + getpid() % 800) + " -s '-screen 0 640x480x24' /proc/" +
-               std::to_string(getpid()) + "/exe --gtest_filter=GlScreenshotTest.FrameShowsSkyAboveGroundAndGuiOnTop";
+               "xvfb-run -a -n " + std::to_string(100 + (getpid() + 277 * attempt) % 800) +
+               " -s '-screen 0 640x480x24' /proc/" + std::to_string(getpid()) +
+               "/exe --gtest_filter=GlScreenshotTest.FrameShowsSkyAboveGroundAndGuiOnTop";
     };
-    const CommandRun child = runCaptured(command(file, ""));
+    auto run = [&](const std::string& child, const std::string& extra) {
+        CommandRun result;
+        for (int attempt = 0; attempt < 3; ++attempt) {
+            result = runCaptured(command(child, extra, attempt));
+            const bool noServer = result.output.find("Xvfb failed to start") != std::string::npos ||
+                                  result.output.find("No display") != std::string::npos;
+            if (result.status == 0 || !noServer) break;
+        }
+        return result;
+    };
+    const CommandRun child = run(file, "");
     if (child.status != 0 && child.output.find("Xvfb failed to start") != std::string::npos) {
         GTEST_SKIP() << "No display server can be started (Xvfb failed to start):\n" << child.output;
     }
@@ -216,7 +229,7 @@ TEST(GlScreenshotTest, FrameShowsSkyAboveGroundAndGuiOnTop) {
     }
     EXPECT_GT(bright, 20) << "no text drawn in " << file;
     // A driver below OpenGL 3.3 gives a clear error, not a crash.
-    const CommandRun old = runCaptured(command("no-context", "MESA_GL_VERSION_OVERRIDE=3.0"));
+    const CommandRun old = run("no-context", "MESA_GL_VERSION_OVERRIDE=3.0");
     EXPECT_EQ(old.status, 0) << old.output;
 
     // A failed check leaves the picture behind to be looked at.
