@@ -390,27 +390,22 @@ Buffer beep(float midi, float length) {
     return b;
 }
 
-// The hum while the disc is in a speed zone: filtered noise and a soft chord that loop
-// seamlessly (the length holds a whole number of every period used).
-Buffer speedZoneLoop() {
-    const float seconds = 2.0f;
+// A seamless loop of `seconds` built from one fixed stretch of noise: `voice(t, noise)` gives
+// the sample at time t from the noise sample there, keeping its filters in its own state. The
+// noise goes round twice and only the second lap is kept, so every filter starts the loop in
+// the state it ends it with and there is no seam. Modulations must fit a whole number of
+// periods into the length.
+template <typename Voice>
+Buffer seamlessNoiseLoop(float seconds, std::uint32_t seed, Voice voice) {
     const auto n = static_cast<std::size_t>(seconds * RATE);
     Buffer b(n, 0.0f);
-    Noise noise(18);
+    Noise noise(seed);
     Buffer source(n);
     for (float& s : source) s = noise();
-    // The same noise filtered twice round: on the second lap the filter starts from the state
-    // it ends with, so the loop has no seam.
-    Svf filter;
     for (int lap = 0; lap < 2; ++lap) {
         for (std::size_t i = 0; i < n; ++i) {
-            const float t = static_cast<float>(i) / RATE;
-            const float sweep = 1200.0f + 700.0f * std::sin(TAU * t / seconds * 2.0f);
-            const float air = filter.bandpass(source[i], sweep, 3.0f) * 0.6f;
-            const float tone = 0.25f * std::sin(TAU * 220.0f * t) + 0.15f * std::sin(TAU * 330.0f * t) +
-                               0.1f * std::sin(TAU * 440.0f * t + 0.5f * std::sin(TAU * 2.0f * t));
-            const float pulse = 0.75f + 0.25f * std::sin(TAU * 4.0f * t);
-            if (lap == 1) b[i] = (air + tone) * pulse;
+            const float sample = voice(static_cast<float>(i) / RATE, source[i]);
+            if (lap == 1) b[i] = sample;
         }
     }
     normalise(b, PEAK_LOOP);
@@ -418,62 +413,52 @@ Buffer speedZoneLoop() {
     return b;
 }
 
-// The wind past the disc in flight: band-passed noise that gusts, over a soft low rush, looping
-// seamlessly. Its volume follows the disc's speed, so it must sound like wind at every level.
+// The hum while the disc is in a speed zone: filtered noise and a soft chord.
+Buffer speedZoneLoop() {
+    const float seconds = 2.0f;
+    Svf filter;
+    return seamlessNoiseLoop(seconds, 18, [&](float t, float noise) {
+        const float sweep = 1200.0f + 700.0f * std::sin(TAU * t / seconds * 2.0f);
+        const float air = filter.bandpass(noise, sweep, 3.0f) * 0.6f;
+        const float tone = 0.25f * std::sin(TAU * 220.0f * t) + 0.15f * std::sin(TAU * 330.0f * t) +
+                           0.1f * std::sin(TAU * 440.0f * t + 0.5f * std::sin(TAU * 2.0f * t));
+        const float pulse = 0.75f + 0.25f * std::sin(TAU * 4.0f * t);
+        return (air + tone) * pulse;
+    });
+}
+
+// The wind past the disc in flight: band-passed noise that gusts, over a soft low rush. Its
+// volume follows the disc's speed, so it must sound like wind at every level.
 Buffer flightLoop() {
     const float seconds = 3.0f;
-    const auto n = static_cast<std::size_t>(seconds * RATE);
-    Buffer b(n, 0.0f);
-    Noise noise(19);
-    Buffer source(n);
-    for (float& s : source) s = noise();
     Svf wind, whistle;
     OnePole rush, rush2;
-    // Every modulation has a whole number of periods in the loop.
     const float f1 = 1.0f / seconds, f2 = 2.0f / seconds, f3 = 5.0f / seconds;
-    for (int lap = 0; lap < 2; ++lap) {
-        for (std::size_t i = 0; i < n; ++i) {
-            const float t = static_cast<float>(i) / RATE;
-            const float gust = 0.5f + 0.3f * std::sin(TAU * f1 * t) + 0.2f * std::sin(TAU * f2 * t + 1.3f);
-            const float cutoff = 600.0f + 700.0f * gust + 120.0f * std::sin(TAU * f3 * t);
-            const float air = wind.bandpass(source[i], cutoff, 1.4f) * (0.7f + 0.5f * gust);
-            const float low = rush2.lowpass(rush.lowpass(source[i], 350.0f), 350.0f) * 2.2f;
-            const float high = whistle.bandpass(source[i], 2200.0f + 500.0f * gust, 6.0f) * 0.12f * gust * gust;
-            if (lap == 1) b[i] = air + low + high;
-        }
-    }
-    normalise(b, PEAK_LOOP);
-    startAtQuietZero(b);
-    return b;
+    return seamlessNoiseLoop(seconds, 19, [&](float t, float noise) {
+        const float gust = 0.5f + 0.3f * std::sin(TAU * f1 * t) + 0.2f * std::sin(TAU * f2 * t + 1.3f);
+        const float cutoff = 600.0f + 700.0f * gust + 120.0f * std::sin(TAU * f3 * t);
+        const float air = wind.bandpass(noise, cutoff, 1.4f) * (0.7f + 0.5f * gust);
+        const float low = rush2.lowpass(rush.lowpass(noise, 350.0f), 350.0f) * 2.2f;
+        const float high = whistle.bandpass(noise, 2200.0f + 500.0f * gust, 6.0f) * 0.12f * gust * gust;
+        return air + low + high;
+    });
 }
 
 // Inside a tunnel: a hollow roar, noise through a short feedback delay that rings like a tube,
-// over a low hum; seamless like the other loops.
+// over a low hum.
 Buffer tunnelLoop() {
-    const float seconds = 2.0f;
-    const auto n = static_cast<std::size_t>(seconds * RATE);
-    Buffer b(n, 0.0f);
-    Noise noise(20);
-    Buffer source(n);
-    for (float& s : source) s = noise();
     OnePole body;
     Buffer comb(static_cast<std::size_t>(RATE / 140), 0.0f);  // about 140 Hz
     std::size_t at = 0;
-    for (int lap = 0; lap < 2; ++lap) {
-        for (std::size_t i = 0; i < n; ++i) {
-            const float t = static_cast<float>(i) / RATE;
-            const float flutter = 0.8f + 0.2f * std::sin(TAU * 4.0f * t);
-            const float x = body.lowpass(source[i], 700.0f);
-            const float y = x + 0.72f * comb[at];
-            comb[at] = y;
-            at = (at + 1) % comb.size();
-            const float hum = 0.35f * std::sin(TAU * 55.0f * t) + 0.15f * std::sin(TAU * 110.0f * t + 0.4f);
-            if (lap == 1) b[i] = (y * 0.8f + hum) * flutter;
-        }
-    }
-    normalise(b, PEAK_LOOP);
-    startAtQuietZero(b);
-    return b;
+    return seamlessNoiseLoop(2.0f, 20, [&](float t, float noise) {
+        const float flutter = 0.8f + 0.2f * std::sin(TAU * 4.0f * t);
+        const float x = body.lowpass(noise, 700.0f);
+        const float y = x + 0.72f * comb[at];
+        comb[at] = y;
+        at = (at + 1) % comb.size();
+        const float hum = 0.35f * std::sin(TAU * 55.0f * t) + 0.15f * std::sin(TAU * 110.0f * t + 0.4f);
+        return (y * 0.8f + hum) * flutter;
+    });
 }
 
 // Into a tunnel: an airy swoosh whose brightness closes down as the walls close in, with a

@@ -27,7 +27,6 @@
 #include <glm/gtc/matrix_inverse.hpp>
 #include <glm/gtc/matrix_transform.hpp>
 
-#include <algorithm>
 #include <array>
 #include <chrono>
 #include <cmath>
@@ -135,6 +134,7 @@ struct GlRenderer::Impl {
     std::array<std::unique_ptr<GlProgram>, VARIANTS> variants;
     // Which camera pass each variant last had its camera uniforms for.
     std::array<unsigned, VARIANTS> variantPass{};
+    std::array<bool, VARIANTS> unbuildable{};
     unsigned pass = 0;
     // The scene program in use for this draw.
     GlProgram* scene = nullptr;
@@ -183,17 +183,17 @@ struct GlRenderer::Impl {
     // Every feature but one way of lighting: the two variants built at start.
     static constexpr unsigned FULL = TEXTURED | FOG | ALPHA_TEST;
 
-    // The variant, built on first use; a full one (built at start) if it cannot be.
-    GlProgram& variant(unsigned wanted) {
-        if (!variants[wanted]) {
+    // The variant to draw with: the one wanted, built on first use, or a full one (built at
+    // start) when it cannot be built; a variant that failed once is not tried again.
+    unsigned variant(unsigned wanted) {
+        if (!variants[wanted] && !unbuildable[wanted]) {
             std::string error;
             if (!buildVariant(wanted, error)) {
                 Log::error("Scene shader variant " + definesOf(wanted) + " cannot be built: " + error);
-                variants[wanted].reset();
-                return *variants[FULL | (wanted & VERTEX_LIT ? VERTEX_LIT : LIT)];
+                unbuildable[wanted] = true;
             }
         }
-        return *variants[wanted];
+        return variants[wanted] ? wanted : FULL | (wanted & VERTEX_LIT ? VERTEX_LIT : LIT);
     }
 
     // Picks the variant for the look and sets its material uniforms.
@@ -203,13 +203,11 @@ struct GlRenderer::Impl {
         if (look.lit) wanted |= vertexLighting ? VERTEX_LIT : LIT;
         if (fog && light.fog) wanted |= FOG;
         if (look.alphaCutoff >= 0.0f) wanted |= ALPHA_TEST;
-        GlProgram* program = &variant(wanted);
+        const unsigned index = variant(wanted);
+        GlProgram* program = variants[index].get();
         if (program != scene) {
             scene = program;
             scene->use();
-            const std::size_t index = static_cast<std::size_t>(
-                std::find_if(variants.begin(), variants.end(), [&](const auto& v) { return v.get() == program; }) -
-                variants.begin());
             if (variantPass[index] != pass) {
                 variantPass[index] = pass;
                 scene->set("uViewProjection", viewProjection);

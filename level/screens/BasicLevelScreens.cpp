@@ -42,16 +42,14 @@ const std::string EMPTY;
 
 void BasicLevelScreens::awake() {
     const float icon = scaled(56.0f);
-    starIcon_ = makeIcon("StarIcon", "Textures/GUI/star", 0.02f, 0.93f, icon, 20);
-    stars_ = makeText("StarCount", 0.02f, 0.93f, 40, static_cast<int>(engine::TextAnchor::MiddleLeft), 20);
-    stars_.text->setPixelOffset(stars_.text->pixelOffset() + glm::vec2(icon + scaled(8.0f), 0.0f));
-    stars_.shadow->setPixelOffset(stars_.shadow->pixelOffset() + glm::vec2(icon + scaled(8.0f), 0.0f));
-    medalIcon_ = makeIcon("MedalIcon", "Textures/GUI/medal_gold", 0.5f, 0.8f, scaled(150.0f), 41);
+    makeIcon("StarIcon", "Textures/GUI/star", 0.02f, 0.93f, icon, 20, false);
+    stars_ = makeText("StarCount", 0.02f, 0.93f, 40, engine::TextAnchor::MiddleLeft, 20, {icon + scaled(8.0f), 0.0f});
+    medalIcon_ = makeIcon("MedalIcon", "Textures/GUI/medal_gold", 0.5f, 0.8f, scaled(150.0f), 41, true);
     medalIcon_->sceneObject().setActive(false);
-    hint_ = makeText("ThrowHint", 0.5f, 0.12f, 30, static_cast<int>(engine::TextAnchor::MiddleCenter), 20);
-    header_ = makeText("EndHeader", 0.5f, 0.58f, 64, static_cast<int>(engine::TextAnchor::MiddleCenter), 40);
-    details_ = makeText("EndDetails", 0.5f, 0.45f, 30, static_cast<int>(engine::TextAnchor::MiddleCenter), 40);
-    prompt_ = makeText("EndPrompt", 0.5f, 0.28f, 28, static_cast<int>(engine::TextAnchor::MiddleCenter), 40);
+    hint_ = makeText("ThrowHint", 0.5f, 0.12f, 30, engine::TextAnchor::MiddleCenter, 20);
+    header_ = makeText("EndHeader", 0.5f, 0.58f, 64, engine::TextAnchor::MiddleCenter, 40);
+    details_ = makeText("EndDetails", 0.5f, 0.45f, 30, engine::TextAnchor::MiddleCenter, 40);
+    prompt_ = makeText("EndPrompt", 0.5f, 0.28f, 28, engine::TextAnchor::MiddleCenter, 40);
     setText(hint_, "Press on the disc and flick it forwards");
     setText(prompt_, "Tap to fly again");
 
@@ -75,7 +73,8 @@ void BasicLevelScreens::onDestroy() {
 }
 
 BasicLevelScreens::ShadowedText BasicLevelScreens::makeText(const std::string& name, float x, float y, int fontSize,
-                                                           int anchor, int depth) {
+                                                           engine::TextAnchor anchor, int depth,
+                                                           const glm::vec2& pixelOffset) {
     ShadowedText t;
     auto make = [&](const std::string& objectName, const glm::vec4& color, float z, const glm::vec2& offset) {
         engine::SceneObject& object = engine().createObject(objectName);
@@ -83,28 +82,27 @@ BasicLevelScreens::ShadowedText BasicLevelScreens::makeText(const std::string& n
         auto* text = object.addComponent<engine::GuiText>();
         text->setFontSize(scaledFontSize(fontSize));
         text->setFontStyle(engine::FontStyle::Bold);
-        text->setAnchor(static_cast<engine::TextAnchor>(anchor));
+        text->setAnchor(anchor);
         text->setAlignment(engine::TextAlignment::Center);
         text->setColor(color);
         text->setPixelOffset(offset);
         return text;
     };
     const float drop = std::max(1.0f, std::round(static_cast<float>(engine::Screen::height()) / 320.0f));
-    t.shadow = make(name + "Shadow", SHADOW_COLOR, static_cast<float>(depth), {drop, -drop});
-    t.text = make(name, TEXT_COLOR, static_cast<float>(depth) + 1.0f, {0.0f, 0.0f});
+    t.shadow = make(name + "Shadow", SHADOW_COLOR, static_cast<float>(depth), pixelOffset + glm::vec2(drop, -drop));
+    t.text = make(name, TEXT_COLOR, static_cast<float>(depth) + 1.0f, pixelOffset);
     return t;
 }
 
 engine::GuiTexture* BasicLevelScreens::makeIcon(const std::string& name, const std::string& texture, float x, float y,
-                                                float size, int depth) {
+                                                float size, int depth, bool centred) {
     engine::SceneObject& object = engine().createObject(name);
     object.transform().setPosition({x, y, static_cast<float>(depth)});
     object.transform().setLocalScale({0.0f, 0.0f, 1.0f});
     auto* picture = object.addComponent<engine::GuiTexture>();
     picture->setTexture(engine().resources().load<engine::Texture>(texture));
     picture->setColor(engine::GuiTexture::NEUTRAL_COLOR);
-    // Centred on the position vertically; the star sits at its left edge, the medal centred.
-    const bool centred = x > 0.25f;
+    // Centred on the position vertically, and across it too when asked (else its left edge).
     picture->setPixelInset({centred ? -size * 0.5f : 0.0f, -size * 0.5f, size, size});
     return picture;
 }

@@ -3,6 +3,9 @@
 #include "level/controller/LevelScreens.h"
 
 #include "engine/Component.h"
+#include "engine/gui/TextAnchor.h"
+
+#include <glm/vec2.hpp>
 
 #include <string>
 
@@ -49,13 +52,14 @@ private:
         engine::GuiText* text = nullptr;
         engine::GuiText* shadow = nullptr;
     };
-    ShadowedText makeText(const std::string& name, float x, float y, int fontSize, int anchor, int depth);
+    ShadowedText makeText(const std::string& name, float x, float y, int fontSize, engine::TextAnchor anchor, int depth,
+                          const glm::vec2& pixelOffset = {0.0f, 0.0f});
     void setText(ShadowedText& t, const std::string& text);
     void show(ShadowedText& t, bool shown);
     int scaledFontSize(int size) const;
     float scaled(float pixels) const;
     engine::GuiTexture* makeIcon(const std::string& name, const std::string& texture, float x, float y, float size,
-                                 int depth);
+                                 int depth, bool centred);
 
     ShadowedText stars_;
     ShadowedText hint_;
@@ -63,7 +67,6 @@ private:
     ShadowedText details_;
     ShadowedText prompt_;
     engine::GuiTexture* dim_ = nullptr;
-    engine::GuiTexture* starIcon_ = nullptr;
     engine::GuiTexture* medalIcon_ = nullptr;
     bool endShown_ = false;
     bool tapBegan_ = false;

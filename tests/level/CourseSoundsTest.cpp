@@ -2,6 +2,7 @@
 // audio backend without a device records them. The course's data folder gets a small stand-in
 // file for each sound it names, so every clip loads.
 #include "LevelFixture.h"
+#include "support/SilentWav.h"
 
 #include "engine/Resources.h"
 #include "engine/audio/AudioSource.h"
@@ -15,31 +16,6 @@
 namespace level_test {
 
 namespace {
-
-std::string tinyWav() {
-    std::string out = "RIFF";
-    auto u32 = [&](std::uint32_t v) {
-        for (int i = 0; i < 4; ++i) out.push_back(static_cast<char>((v >> (8 * i)) & 255));
-    };
-    auto u16 = [&](std::uint16_t v) {
-        out.push_back(static_cast<char>(v & 255));
-        out.push_back(static_cast<char>(v >> 8));
-    };
-    const std::uint32_t samples = 4410;
-    u32(36 + samples * 2);
-    out += "WAVEfmt ";
-    u32(16);
-    u16(1);
-    u16(1);
-    u32(44100);
-    u32(88200);
-    u16(2);
-    u16(16);
-    out += "data";
-    u32(samples * 2);
-    out.append(samples * 2, '\0');
-    return out;
-}
 
 const char* const COURSE_SOUNDS[] = {
     "Music/leisure", "Sounds/throw", "Sounds/flight_loop", "Sounds/boost", "Sounds/speedzone_enter",
@@ -58,7 +34,7 @@ protected:
         for (const char* sound : COURSE_SOUNDS) {
             const std::filesystem::path file = data_ / (std::string(sound) + ".wav");
             std::filesystem::create_directories(file.parent_path());
-            std::ofstream(file, std::ios::binary) << tinyWav();
+            std::ofstream(file, std::ios::binary) << test_support::silentWav(0.01);
         }
     }
 

@@ -13,6 +13,8 @@
 #include "engine/audio/SoundClip.h"
 #include "services/utility/Utility.h"
 
+#include "support/SilentWav.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -25,32 +27,6 @@ using menu::MusicController;
 
 constexpr double FRAME = 0.25;
 
-// A short, valid mono WAV: the controller only needs clips that load.
-std::string tinyWav() {
-    std::string out = "RIFF";
-    auto u32 = [&](std::uint32_t v) {
-        for (int i = 0; i < 4; ++i) out.push_back(static_cast<char>((v >> (8 * i)) & 255));
-    };
-    auto u16 = [&](std::uint16_t v) {
-        out.push_back(static_cast<char>(v & 255));
-        out.push_back(static_cast<char>(v >> 8));
-    };
-    const std::uint32_t samples = 441;
-    u32(36 + samples * 2);
-    out += "WAVEfmt ";
-    u32(16);
-    u16(1);
-    u16(1);
-    u32(44100);
-    u32(88200);
-    u16(2);
-    u16(16);
-    out += "data";
-    u32(samples * 2);
-    out.append(samples * 2, '\0');
-    return out;
-}
-
 std::string sceneWithMusic(const std::string& clip) {
     std::string music = clip.empty() ? "" : R"(, {"name": "Music", "components": [{"type": "Music", "fields": {"musicClip": ")" +
                                                  clip + R"("}}]})";
@@ -60,8 +36,8 @@ std::string sceneWithMusic(const std::string& clip) {
 class MusicControllerTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        data.write("Music/one.wav", tinyWav());
-        data.write("Music/two.wav", tinyWav());
+        data.write("Music/one.wav", test_support::silentWav(0.01));
+        data.write("Music/two.wav", test_support::silentWav(0.01));
         data.write("scenes/quiet.json", sceneWithMusic(""));
         data.write("scenes/one.json", sceneWithMusic("Music/one"));
         data.write("scenes/oneAgain.json", sceneWithMusic("Music/one"));

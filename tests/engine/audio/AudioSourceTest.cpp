@@ -11,6 +11,8 @@
 
 #include "engine/TempDataFolder.h"
 
+#include "support/SilentWav.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -23,32 +25,7 @@ using namespace engine;
 
 constexpr double FRAME = 0.02;
 
-// A mono 16-bit WAV of the given length in silence.
-std::string wav(double seconds, int rate = 8000) {
-    const auto samples = static_cast<std::uint32_t>(seconds * rate);
-    std::string b;
-    auto u32 = [&b](std::uint32_t v) {
-        for (int i = 0; i < 4; ++i) b.push_back(static_cast<char>((v >> (8 * i)) & 0xff));
-    };
-    auto u16 = [&b](std::uint16_t v) {
-        b.push_back(static_cast<char>(v & 0xff));
-        b.push_back(static_cast<char>(v >> 8));
-    };
-    b += "RIFF";
-    u32(36 + samples * 2);
-    b += "WAVEfmt ";
-    u32(16);
-    u16(1);
-    u16(1);
-    u32(static_cast<std::uint32_t>(rate));
-    u32(static_cast<std::uint32_t>(rate) * 2);
-    u16(2);
-    u16(16);
-    b += "data";
-    u32(samples * 2);
-    b.append(samples * 2, '\0');
-    return b;
-}
+std::string wav(double seconds, int rate = 8000) { return test_support::silentWav(seconds, rate); }
 
 class AudioSourceTest : public ::testing::Test {
 protected:
