@@ -82,7 +82,11 @@ void AudioSource::registerFields(FieldList<AudioSource>& f) {
         .setter<float>("volume", [](AudioSource& s, const float& v) { s.setVolume(v); })
         .field("loop", &AudioSource::loop_)
         .field("mute", &AudioSource::mute_)
-        .field("playOnAwake", &AudioSource::playOnAwake_);
+        .field("playOnAwake", &AudioSource::playOnAwake_)
+        .field("spatial", &AudioSource::spatial_)
+        .setter<float>("audibleDistance", [](AudioSource& s, const float& d) {
+            s.audibleDistance_ = std::isfinite(d) ? std::max(d, 0.0f) : 0.0f;
+        });
 }
 
 }  // namespace engine

@@ -34,6 +34,12 @@ public:
     void setMute(bool mute) { mute_ = mute; }
     bool playOnAwake() const { return playOnAwake_; }
     void setPlayOnAwake(bool play) { playOnAwake_ = play; }
+    // A placed source is heard from where its object is, left or right and near or far from
+    // the listener; one that is not (music, the screens' sounds) is heard the same everywhere.
+    bool spatial() const { return spatial_; }
+    void setSpatial(bool spatial) { spatial_ = spatial; }
+    // A placed source is silent beyond this distance from the listener.
+    float audibleDistance() const { return audibleDistance_; }
 
     // From the start; nothing without a clip.
     void play();
@@ -79,6 +85,8 @@ private:
     bool loop_ = false;
     bool mute_ = false;
     bool playOnAwake_ = true;
+    bool spatial_ = false;
+    float audibleDistance_ = 250.0f;
     State state_ = State::Stopped;
     double time_ = 0.0;
     std::uint64_t playCount_ = 0;

@@ -6,7 +6,9 @@
 #include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/NullAudio.h"
+#include "engine/render/Camera.h"
 #include "engine/audio/SoundClip.h"
+#include "engine/audio/SoundPlacement.h"
 
 #include <SDL.h>
 #include <SDL_mixer.h>
@@ -28,7 +30,36 @@ void channelFinished(int channel) {
 }
 
 int mixVolume(float volume) {
-    return static_cast<int>(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME));
+    return static_cast<int>(std::lround(std::clamp(volume, 0.0f, 1.0f) * MixerAudio::HEADROOM * MIX_MAX_VOLUME));
+}
+
+int panLevel(float gain) { return static_cast<int>(std::lround(std::clamp(gain, 0.0f, 1.0f) * 255.0f)); }
+
+// A peak limiter on the mixed stream (16-bit samples, any channel count): the gain drops at
+// once to hold a sample frame's peak at the limit and recovers over about 80 ms.
+struct Limiter {
+    int channels = 2;
+    float gain = 1.0f;
+    float release = 1.0f;
+};
+Limiter limiter;
+
+void limitMix(void* /*unused*/, Uint8* stream, int length) {
+    auto* samples = reinterpret_cast<Sint16*>(stream);
+    const int frames = length / (2 * limiter.channels);
+    constexpr float limit = MixerAudio::LIMIT * 32767.0f;
+    for (int f = 0; f < frames; ++f) {
+        Sint16* frame = samples + f * limiter.channels;
+        int peak = 0;
+        for (int c = 0; c < limiter.channels; ++c) peak = std::max(peak, std::abs(static_cast<int>(frame[c])));
+        limiter.gain += (1.0f - limiter.gain) * limiter.release;
+        if (static_cast<float>(peak) * limiter.gain > limit) limiter.gain = limit / static_cast<float>(peak);
+        if (limiter.gain < 1.0f) {
+            for (int c = 0; c < limiter.channels; ++c) {
+                frame[c] = static_cast<Sint16>(std::lround(static_cast<float>(frame[c]) * limiter.gain));
+            }
+        }
+    }
 }
 
 }  // namespace
@@ -47,6 +78,16 @@ std::unique_ptr<MixerAudio> MixerAudio::open(Engine& engine, std::string& error)
     }
     Mix_AllocateChannels(CHANNELS);
     Mix_ChannelFinished(channelFinished);
+    int rate = 44100;
+    Uint16 format = AUDIO_S16SYS;
+    int channels = 2;
+    Mix_QuerySpec(&rate, &format, &channels);
+    if (format == AUDIO_S16SYS && channels > 0) {
+        limiter = Limiter{channels, 1.0f, 1.0f - std::exp(-1.0f / (0.08f * static_cast<float>(rate)))};
+        Mix_SetPostMix(limitMix, nullptr);
+    } else {
+        Log::warning("The sound device mixes in a format the limiter does not know; loud moments may clip");
+    }
     registerAudioAssets(engine);
     std::unique_ptr<MixerAudio> audio(new MixerAudio());
     Log::info("Sound on " + audio->driverName());
@@ -55,6 +96,7 @@ std::unique_ptr<MixerAudio> MixerAudio::open(Engine& engine, std::string& error)
 
 MixerAudio::~MixerAudio() {
     stopMusic();
+    Mix_SetPostMix(nullptr, nullptr);
     Mix_HaltChannel(-1);
     Mix_ChannelFinished(nullptr);
     for (auto& [key, decoded] : chunks_) {
@@ -113,7 +155,7 @@ Mix_Chunk* MixerAudio::chunkFor(const std::shared_ptr<SoundClip>& clip) {
     return decoded.chunk;
 }
 
-MixerAudio::Channel MixerAudio::start(Mix_Chunk* chunk, bool loop, float volume) {
+MixerAudio::Channel MixerAudio::start(Mix_Chunk* chunk, bool loop, float volume, const SoundPlacement& placement) {
     Channel channel;
     if (chunk == nullptr) return channel;
     const int number = Mix_PlayChannel(-1, chunk, loop ? -1 : 0);
@@ -128,7 +170,19 @@ MixerAudio::Channel MixerAudio::start(Mix_Chunk* chunk, bool loop, float volume)
     channel.number = number;
     // The end of whatever played on the channel before has been counted already.
     channel.finishedMark = channelEnds[static_cast<std::size_t>(number)].load();
+    // A channel keeps its panning from the sound before: set it for this one, or clear it.
+    channel.left = channel.right = -1;
+    place(channel, placement);
     return channel;
+}
+
+void MixerAudio::place(Channel& channel, const SoundPlacement& placement) {
+    const int left = panLevel(placement.left);
+    const int right = panLevel(placement.right);
+    if (channel.number < 0 || (left == channel.left && right == channel.right)) return;
+    Mix_SetPanning(channel.number, static_cast<Uint8>(left), static_cast<Uint8>(right));
+    channel.left = left;
+    channel.right = right;
 }
 
 bool MixerAudio::sounding(const Channel& channel) const {
@@ -153,12 +207,19 @@ void MixerAudio::silence(std::uint64_t serial, Voice& voice) {
 void MixerAudio::update(Engine& engine) {
     const double seconds = engine.time().unscaledDeltaTime();
     const float master = AudioListener::volume();
+    // Sounds are heard from the listener, or from the main camera where a scene sets none.
+    const Component* listener = engine.findObjectOfType<AudioListener>();
+    if (listener == nullptr) listener = Camera::main();
     std::unordered_set<std::uint64_t> live;
     for (AudioSource* source : engine.findObjectsOfType<AudioSource>()) {
         const std::uint64_t serial = source->serial();
         live.insert(serial);
         Voice& voice = voices_[serial];
         const float volume = source->effectiveVolume() * master;
+        const SoundPlacement placement =
+            source->spatial() && listener != nullptr
+                ? SoundPlacement::at(listener->transform(), source->transform().position(), source->audibleDistance())
+                : SoundPlacement{};
         if (voice.stopCount != source->stopCount()) {
             voice.stopCount = source->stopCount();
             silence(serial, voice);
@@ -173,7 +234,7 @@ void MixerAudio::update(Engine& engine) {
                 const SoundClip& clip = *source->clip();
                 const bool stream = clip.length() >= STREAM_SECONDS && musicOwner_ == 0;
                 voice.streamed = stream && startMusic(serial, clip, source->loop(), volume);
-                if (!voice.streamed) voice.main = start(chunkFor(source->clip()), source->loop(), volume);
+                if (!voice.streamed) voice.main = start(chunkFor(source->clip()), source->loop(), volume, placement);
             }
         } else if (source->isPlaying()) {
             if (!mainSounding(voice)) {
@@ -204,11 +265,13 @@ void MixerAudio::update(Engine& engine) {
             Mix_VolumeMusic(mixVolume(volume));
         } else if (sounding(voice.main)) {
             Mix_Volume(voice.main.number, mixVolume(volume));
+            place(voice.main, placement);
         }
 
         std::erase_if(voice.oneShots, [this](const Channel& c) { return !sounding(c); });
+        for (Channel& c : voice.oneShots) place(c, placement);
         for (const AudioSource::OneShot& shot : source->takeOneShots()) {
-            Channel c = start(chunkFor(shot.clip), false, volume * shot.volumeScale);
+            Channel c = start(chunkFor(shot.clip), false, volume * shot.volumeScale, placement);
             if (c.number >= 0) voice.oneShots.push_back(c);
         }
     }

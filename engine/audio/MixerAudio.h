@@ -17,15 +17,22 @@ namespace engine {
 
 class Engine;
 class SoundClip;
+struct SoundPlacement;
 
 // Plays the sources' state through SDL2_mixer on the sound device: each playing source has a
 // channel, one-shots take free channels, and the master volume scales them all. Clips are
 // decoded on first play and kept while a clip object holds them. A long clip (music) is
 // streamed from its file instead, one at a time; a second one meanwhile is decoded like any.
+//
+// The mix keeps headroom: every sound plays at HEADROOM of its volume, and a limiter on the
+// mixed stream holds peaks under LIMIT, so sounds piling up never clip. Placed sources (see
+// AudioSource::spatial) are panned and attenuated from the listener's point of view.
 class MixerAudio : public AudioBackend {
 public:
     static constexpr int CHANNELS = 32;
     static constexpr double STREAM_SECONDS = 10.0;
+    static constexpr float HEADROOM = 0.7f;
+    static constexpr float LIMIT = 0.89f;  // -1 dBFS
 
     // Null, with the reason, when there is no sound device (or SDL_mixer cannot open it).
     static std::unique_ptr<MixerAudio> open(Engine& engine, std::string& error);
@@ -46,6 +53,8 @@ private:
     struct Channel {
         int number = -1;
         std::uint32_t finishedMark = 0;  // the channel's end count when it was started
+        int left = 255;                  // the panning set on the channel, 255 each when none
+        int right = 255;
     };
     struct Voice {
         std::uint64_t playCount = 0;
@@ -61,7 +70,8 @@ private:
     };
 
     Mix_Chunk* chunkFor(const std::shared_ptr<SoundClip>& clip);
-    Channel start(Mix_Chunk* chunk, bool loop, float volume);
+    Channel start(Mix_Chunk* chunk, bool loop, float volume, const SoundPlacement& placement);
+    void place(Channel& channel, const SoundPlacement& placement);
     bool sounding(const Channel& channel) const;
     void halt(Channel& channel);
     void silence(std::uint64_t serial, Voice& voice);

@@ -5,12 +5,14 @@
 //   - the flight is louder than its music alone, so the disc's and the course's sounds are
 //     heard over it;
 //   - the last part of the run, after the goal, is louder than silence;
-//   - the mix hardly ever reaches full scale.
+//   - the mix never reaches full scale (the mixer keeps headroom and limits its peaks).
 // Where the run stands in the file depends on how fast the machine draws, so the flight and
 // the goal are taken as broad parts of it, never as exact times.
 //
 // e2e_sound_levels <raw file> <the music's WAV file>
 // Prints what it measured; exits 1 when a check fails, 2 on bad arguments.
+#include "engine/audio/MixerAudio.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -28,7 +30,6 @@ constexpr double SILENCE_DB = -50.0;
 // With the wind, the tunnels' roar and the effects the flight is some 5 dB above its music
 // alone; without them it would be at the music's level.
 constexpr double FLIGHT_ABOVE_MUSIC_DB = 3.0;
-constexpr double MOST_CLIPPED = 0.0005;
 
 std::string readFile(const char* path) {
     std::ifstream in(path, std::ios::binary);
@@ -81,7 +82,9 @@ int main(int argc, char** argv) {
         return 2;
     }
     std::size_t ignored = 0;
-    const double musicLevel = median(windowLevels(samplesOf(music, 44), 1, ignored));
+    // The music plays at the mix's headroom below its file's level.
+    const double musicLevel = median(windowLevels(samplesOf(music, 44), 1, ignored)) +
+                              decibels(engine::MixerAudio::HEADROOM);
 
     std::size_t clipped = 0;
     const std::vector<std::int16_t> samples = samplesOf(readFile(argv[1]), 0);
@@ -127,11 +130,11 @@ int main(int argc, char** argv) {
         ok = false;
     }
 
-    const double clippedShare = static_cast<double>(clipped) / static_cast<double>(n * WINDOW * 2);
-    std::printf("%.4f %% of the samples at full scale\n", clippedShare * 100.0);
-    if (clippedShare > MOST_CLIPPED) {
+    std::printf("%zu samples at full scale\n", clipped);
+    if (clipped > 0) {
         std::printf("FAIL: the mix is clipped\n");
         ok = false;
     }
+
     return ok ? 0 : 1;
 }

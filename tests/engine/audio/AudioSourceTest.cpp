@@ -15,9 +15,15 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdint>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <optional>
 #include <string>
+#include <thread>
 
 namespace {
 
@@ -272,6 +278,90 @@ TEST_F(AudioSourceTest, MixerBackendPlaysPausesAndStopsChannels) {
     EXPECT_FALSE(mixer->musicPlaying());
     EXPECT_EQ(mixer->playingChannels(), 0);
     engine_.setAudioBackend(&audio_);
+}
+
+// What the sound device was given, read back from SDL's disk driver.
+class MixedSoundTest : public AudioSourceTest {
+protected:
+    static constexpr std::size_t SECOND = 44100u * 2u * 2u;  // bytes: 16-bit stereo
+
+    struct Ears {
+        double left = 0.0;  // energy
+        double right = 0.0;
+        int fullScale = 0;  // samples at full scale
+    };
+
+    // Plays what the scene holds for a second of sound on the disk driver. Empty (and the test
+    // skipped) where SDL_mixer cannot open it.
+    std::optional<Ears> record() {
+        const std::filesystem::path file = folder_.path() / "mix.raw";
+        setenv("SDL_AUDIODRIVER", "disk", 1);
+        setenv("SDL_DISKAUDIOFILE", file.c_str(), 1);
+        std::string error;
+        auto mixer = MixerAudio::open(engine_, error);
+        unsetenv("SDL_AUDIODRIVER");
+        unsetenv("SDL_DISKAUDIOFILE");
+        if (!mixer) return std::nullopt;
+        engine_.setAudioBackend(mixer.get());
+        // The driver writes as a device would play, a buffer at a time: wait for a second of it,
+        // however long the machine takes (the bytes written do not depend on that).
+        for (int polls = 0; polls < 3000; ++polls) {
+            frames(1);
+            std::error_code ec;
+            if (std::filesystem::file_size(file, ec) >= SECOND && !ec) break;
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        engine_.setAudioBackend(nullptr);
+        mixer.reset();
+
+        std::ifstream in(file, std::ios::binary);
+        const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+        EXPECT_GE(bytes.size(), SECOND);
+        Ears ears;
+        const auto sample = [&](std::size_t at) {
+            return static_cast<std::int16_t>(static_cast<unsigned char>(bytes[at]) |
+                                             static_cast<unsigned char>(bytes[at + 1]) << 8);
+        };
+        for (std::size_t i = 0; i + 3 < std::min(SECOND, bytes.size()); i += 4) {
+            const std::int16_t l = sample(i);
+            const std::int16_t r = sample(i + 2);
+            ears.fullScale += (std::abs(l) >= 32767 ? 1 : 0) + (std::abs(r) >= 32767 ? 1 : 0);
+            ears.left += static_cast<double>(l) * l;
+            ears.right += static_cast<double>(r) * r;
+        }
+        return ears;
+    }
+
+    AudioSource& tone(double amplitude) {
+        folder_.write("Sounds/tone" + std::to_string(amplitude) + ".wav", test_support::toneWav(0.5, amplitude));
+        AudioSource& s = source("Sounds/tone" + std::to_string(amplitude));
+        s.setLoop(true);
+        s.play();
+        return s;
+    }
+};
+
+TEST_F(MixedSoundTest, FourFullScaleSoundsAtOnceNeverClip) {
+    for (int i = 0; i < 4; ++i) tone(1.0);
+    const auto ears = record();
+    if (!ears) GTEST_SKIP() << "SDL_mixer cannot open the disk driver";
+    EXPECT_EQ(ears->fullScale, 0) << "the limiter holds the peaks under full scale";
+    EXPECT_GT(ears->left, 0.0);
+}
+
+TEST_F(MixedSoundTest, APlacedSoundOnTheLeftIsHeardOnTheLeftAndAnUnplacedOneInBothEars) {
+    engine_.createObject("Listener").addComponent<AudioListener>();
+    AudioSource& placed = tone(0.5);
+    placed.setSpatial(true);
+    placed.transform().setPosition({-8.0f, 0.0f, 4.0f});
+    const auto ears = record();
+    if (!ears) GTEST_SKIP() << "SDL_mixer cannot open the disk driver";
+    EXPECT_GT(ears->left, 10.0 * ears->right);
+
+    placed.setSpatial(false);
+    const auto centred = record();
+    ASSERT_TRUE(centred);
+    EXPECT_NEAR(centred->left / centred->right, 1.0, 0.01);
 }
 
 }  // namespace
