@@ -5,6 +5,7 @@
 #include "engine/Log.h"
 #include "engine/SettingsStore.h"
 #include "app/DesktopInput.h"
+#include "app/InstallLayout.h"
 #include "app/FrameStatistics.h"
 #include "engine/audio/MixerAudio.h"
 #include "engine/gl/GlRenderer.h"
@@ -47,7 +48,8 @@ double secondsSince(std::chrono::steady_clock::time_point since) {
 int Program::main(int argc, char** argv) {
     processStart = std::chrono::steady_clock::now();
     std::vector<std::string> args(argv, argv + argc);
-    ParseResult parsed = parseProgramOptions(args, TARNWICK_DEFAULT_DATA_DIR, TARNWICK_DEFAULT_CONTENT_DIR, TARNWICK_VERSION);
+    const InstallLayout layout = InstallLayout::find(TARNWICK_DEFAULT_DATA_DIR, TARNWICK_DEFAULT_CONTENT_DIR);
+    ParseResult parsed = parseProgramOptions(args, layout.dataDir, layout.contentDir, TARNWICK_VERSION);
     if (parsed.action == ParseResult::Action::Exit) {
         std::fputs(parsed.output.c_str(), parsed.exitCode == 0 ? stdout : stderr);
         return parsed.exitCode;
@@ -122,6 +124,7 @@ bool Program::frameLimitReached(long long framesRun, double realSeconds) const {
 engine::EngineDef Program::engineDef() const {
     engine::EngineDef def;
     def.dataFolder = options_.dataDir;
+    engine::Log::info("Data from " + options_.dataDir + ", content from " + options_.contentDir);
     def.seed = options_.seed;
     if (!options_.contentDir.empty()) {
         std::error_code ec;
