@@ -45,6 +45,10 @@ bool Input::apply(const InputChange& change) {
         if (change.screenSize.x <= 0 || change.screenSize.y <= 0) return false;
         Screen::setSize(change.screenSize.x, change.screenSize.y);
         return true;
+    case Kind::Mouse:
+        mouseHeld_ = change.held;
+        mousePosition_ = change.position;
+        return true;
     case Kind::FingerDown:
     case Kind::FingerMove:
     case Kind::FingerUp:
@@ -64,6 +68,7 @@ void Input::beginFrame() {
     using Kind = InputChange::Kind;
     backKeyPressed_ = backPresses_ > 0;
     backPresses_ = 0;
+    beginMouseFrame();
 
     // Touches that ended in the last frame are gone now.
     std::vector<Touch> previous;
@@ -120,6 +125,29 @@ void Input::beginFrame() {
     }
     for (int id : order_) {
         if (present[id]) touches_.push_back(frame[id]);
+    }
+}
+
+void Input::beginMouseFrame() {
+    const MouseButton last = mouse_;
+    mouse_.held = mouseHeld_;
+    mouse_.position = mousePosition_;
+    mouse_.pressedThisFrame = mouse_.held && !last.held;
+    mouse_.releasedThisFrame = !mouse_.held && last.held;
+    mouseTouching_ = mouse_.held || mouse_.releasedThisFrame;
+    if (!mouseTouching_) return;
+    mouseTouch_.fingerId = 0;
+    mouseTouch_.position = mouse_.position;
+    if (mouse_.pressedThisFrame) {
+        mouseTouch_.phase = TouchPhase::Began;
+        mouseTouch_.deltaPosition = glm::vec2(0.0f);
+        return;
+    }
+    mouseTouch_.deltaPosition = mouse_.position - last.position;
+    if (mouse_.releasedThisFrame) {
+        mouseTouch_.phase = TouchPhase::Ended;
+    } else {
+        mouseTouch_.phase = mouseTouch_.deltaPosition != glm::vec2(0.0f) ? TouchPhase::Moved : TouchPhase::Stationary;
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include "engine/input/DeviceOrientation.h"
 #include "engine/input/InputChange.h"
+#include "engine/input/MouseButton.h"
 #include "engine/input/Touch.h"
 
 #include <glm/vec2.hpp>
@@ -16,8 +17,10 @@ namespace engine {
 
 // The player's input as the game reads it in one frame: touches (in the order the fingers went
 // down), device acceleration (tilt; (0, 0, -1) lying flat), device orientation, whether the back
-// key was pressed in this frame, and the screen size (the engine's Screen: a screen-size change
-// handed in here resizes it).
+// key was pressed in this frame, the left mouse button, and the screen size (the engine's Screen:
+// a screen-size change handed in here resizes it). The game and its screens read these types
+// directly; a frame's touches stay put until the next beginFrame(), so a pointer to one is the
+// same touch for every reader in that frame.
 //
 // Sources (a window's events, a script) hand in changes as they happen with apply(); the input
 // backend calls beginFrame() once at the start of each frame, which turns them into the frame's
@@ -47,6 +50,10 @@ public:
     const glm::vec3& acceleration() const { return acceleration_; }
     DeviceOrientation deviceOrientation() const { return orientation_; }
     bool backKeyPressed() const { return backKeyPressed_; }
+    const MouseButton& leftMouseButton() const { return mouse_; }
+    // The left mouse button seen as finger 0: Began in the frame it is pressed, Moved or
+    // Stationary while held, Ended in the frame it is released; null while it is up.
+    const Touch* mouseTouch() const { return mouseTouching_ ? &mouseTouch_ : nullptr; }
     int screenWidth() const;
     int screenHeight() const;
     glm::ivec2 screenSize() const;
@@ -65,6 +72,8 @@ private:
         std::deque<InputChange> pending;
     };
 
+    void beginMouseFrame();
+
     std::array<Finger, MAX_FINGERS> fingers_;
     std::vector<int> order_;  // fingers touching, in the order they went down
     std::vector<Touch> touches_;
@@ -72,6 +81,11 @@ private:
     DeviceOrientation orientation_ = START_ORIENTATION;
     int backPresses_ = 0;
     bool backKeyPressed_ = false;
+    bool mouseHeld_ = false;  // after the changes handed in so far
+    glm::vec2 mousePosition_{0.0f};
+    MouseButton mouse_;
+    Touch mouseTouch_;
+    bool mouseTouching_ = false;
     Input* previous_ = nullptr;
 };
 

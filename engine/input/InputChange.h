@@ -10,15 +10,17 @@ namespace engine {
 // One thing that happened to the input between two frames, as a device source or a script
 // reports it. Input turns these into the next frame's state.
 struct InputChange {
-    enum class Kind { FingerDown, FingerMove, FingerUp, FingerCancel, Tilt, BackKey, Orientation, ScreenSize };
+    enum class Kind { FingerDown, FingerMove, FingerUp, FingerCancel, Tilt, BackKey, Orientation, ScreenSize, Mouse };
 
     Kind kind = Kind::FingerDown;
     int finger = 0;
-    // Screen pixels from the bottom-left corner, for the finger changes.
+    // Screen pixels from the bottom-left corner, for the finger and mouse changes.
     glm::vec2 position{0.0f};
     glm::vec3 acceleration{0.0f};
     DeviceOrientation orientation = DeviceOrientation::Unknown;
     glm::ivec2 screenSize{0};
+    // Whether the left mouse button is down, for a mouse change.
+    bool held = false;
 
     static InputChange fingerDown(int finger, glm::vec2 position) { return {Kind::FingerDown, finger, position}; }
     static InputChange fingerMove(int finger, glm::vec2 position) { return {Kind::FingerMove, finger, position}; }
@@ -38,6 +40,13 @@ struct InputChange {
     static InputChange screen(glm::ivec2 size) {
         InputChange c{Kind::ScreenSize};
         c.screenSize = size;
+        return c;
+    }
+    // The left mouse button's state and the pointer's position from now on.
+    static InputChange mouse(bool held, glm::vec2 position) {
+        InputChange c{Kind::Mouse};
+        c.held = held;
+        c.position = position;
         return c;
     }
 

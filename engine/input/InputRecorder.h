@@ -10,8 +10,9 @@ class Input;
 
 // Writes down a run's input, frame by frame, as a timeline that ScriptedInput plays back into
 // the same sequence of input states (touch phases, positions, tilt, orientation, back key,
-// screen size). Capture the input once per frame, after its frame began; the screen size at the
-// first capture becomes the timeline's "screen".
+// screen size; not the mouse button, which no window or script hands in). Capture the input once
+// per frame, after its frame began; the screen size at the first capture becomes the timeline's
+// "screen".
 class InputRecorder {
 public:
     void capture(std::uint64_t frame, const Input& input);

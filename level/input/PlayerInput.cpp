@@ -4,15 +4,19 @@
 
 namespace level {
 
-std::span<const gui::PlatformTouch> PlayerInput::touches() {
-    gui::GuiInput* input = gui::GuiInput::installed();
-    if (!input) return {};
-    return input->touches();
+std::span<const engine::Touch> PlayerInput::touches() {
+    if (const engine::Input* input = engine::Input::current()) return input->touches();
+    return {};
 }
 
 glm::vec3 PlayerInput::acceleration() {
-    if (engine::Input* input = engine::Input::current()) return input->acceleration();
+    if (const engine::Input* input = engine::Input::current()) return input->acceleration();
     return engine::Input::RESTING_ACCELERATION;
+}
+
+engine::MouseButton PlayerInput::leftMouseButton() {
+    if (const engine::Input* input = engine::Input::current()) return input->leftMouseButton();
+    return {};
 }
 
 }  // namespace level

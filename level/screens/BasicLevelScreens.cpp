@@ -3,7 +3,6 @@
 #include "level/controller/GameSceneController.h"
 
 #include "game/catalogue/Medal.h"
-#include "menu/gui/CustomTouch.h"
 #include "menu/gui/Globals.h"
 
 #include "engine/Engine.h"
@@ -13,6 +12,7 @@
 #include "engine/gui/GuiText.h"
 #include "engine/gui/GuiTexture.h"
 #include "engine/gui/TextAnchor.h"
+#include "engine/input/Touch.h"
 #include "engine/render/Screen.h"
 #include "engine/render/Texture.h"
 
@@ -179,11 +179,11 @@ void BasicLevelScreens::showLevelComplete(const LevelResult& result) {
 
 void BasicLevelScreens::update() {
     if (!endShown_ || engine().time().unscaledTime() - endShownAt_ < TAP_DELAY) return;
-    const gui::CustomTouch* touch = gui::Globals::getFirstTouch();
+    const engine::Touch* touch = gui::Globals::getFirstTouch();
     if (touch == nullptr) return;
     // Only a tap on this screen counts: a finger still held from steering is not one.
-    if (touch->phase == gui::CustomTouch::PHASE_BEGAN) tapBegan_ = true;
-    if (touch->phase != gui::CustomTouch::PHASE_ENDED || !tapBegan_) return;
+    if (touch->phase == engine::TouchPhase::Began) tapBegan_ = true;
+    if (touch->phase != engine::TouchPhase::Ended || !tapBegan_) return;
     endShown_ = false;
     if (auto* controller = sceneObject().getComponent<GameSceneController>()) controller->reloadLevel();
 }

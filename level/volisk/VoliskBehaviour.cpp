@@ -17,6 +17,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/gl/scene/ParticleEmitter.h"
 #include "engine/gl/scene/TrailRenderer.h"
+#include "engine/input/Touch.h"
 #include "engine/Log.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/PhysicsBody.h"
@@ -208,11 +209,11 @@ void VoliskBehaviour::update() {
 }
 
 void VoliskBehaviour::handleThrowGesture() {
-    gui::CustomTouch* touch = Globals::getFirstTouch();
+    const engine::Touch* touch = Globals::getFirstTouch();
     if (touch) {
-        const glm::vec2 position(touch->position.x, touch->position.y);
+        const glm::vec2 position = touch->position;
         switch (touch->phase) {
-            case gui::CustomTouch::PHASE_BEGAN:
+            case engine::TouchPhase::Began:
                 isTouched = true;
                 touchHasEnded = false;
                 touchCurrent = position;
@@ -221,15 +222,15 @@ void VoliskBehaviour::handleThrowGesture() {
                     enterState(State::PickedUp);
                 }
                 break;
-            case gui::CustomTouch::PHASE_MOVED:
+            case engine::TouchPhase::Moved:
                 touchCurrent = position;
                 if (state == State::Ready && pickTest(position)) {
                     pickedUpPos = position;
                     enterState(State::PickedUp);
                 }
                 break;
-            case gui::CustomTouch::PHASE_ENDED:
-            case gui::CustomTouch::PHASE_CANCELLED:
+            case engine::TouchPhase::Ended:
+            case engine::TouchPhase::Canceled:
                 isTouched = false;
                 touchHasEnded = true;
                 touchCurrent = position;
@@ -378,8 +379,7 @@ void VoliskBehaviour::flyingStep(float dt) {
 
     const float amplitude = 2.5f + 0.5f * flight::inverseLerp(30.0f, 100.0f, discSpeed);
     if (Globals::ENABLE_MOUSE_VOLISK_CONTROL) {
-        gui::GuiInput* input = gui::GuiInput::installed();
-        const float mouseX = input ? input->leftMouseButton().position.x : 0.0f;
+        const float mouseX = PlayerInput::leftMouseButton().position.x;
         const float m = flight::clamp01(mouseX / static_cast<float>(engine::Screen::width()));
         targetSteeringRotation = flight::yaw(amplitude * (2.0f * m - 1.0f) * MAX_ACCELEROMETER_INPUT);
     } else if (gameCont && gameCont->getControlScheme() == game::ControlScheme::Tilt) {
@@ -388,9 +388,9 @@ void VoliskBehaviour::flyingStep(float dt) {
     } else {
         bool left = false, right = false;
         const float width = static_cast<float>(engine::Screen::width());
-        for (const gui::PlatformTouch& touch : PlayerInput::touches()) {
-            if (touch.phase != gui::CustomTouch::PHASE_BEGAN && touch.phase != gui::CustomTouch::PHASE_MOVED &&
-                touch.phase != gui::CustomTouch::PHASE_STATIONARY)
+        for (const engine::Touch& touch : PlayerInput::touches()) {
+            if (touch.phase != engine::TouchPhase::Began && touch.phase != engine::TouchPhase::Moved &&
+                touch.phase != engine::TouchPhase::Stationary)
                 continue;
             const float f = touch.position.x / width;
             if (f < TAP_STEERING_ZONE_SIZE) {

@@ -1,11 +1,9 @@
 #include "menu/gui/Globals.h"
 
-#include "menu/gui/GuiInput.h"
-
-#include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/SceneObject.h"
 #include "engine/Transform.h"
+#include "engine/input/Input.h"
 #include "engine/render/Screen.h"
 
 #include <algorithm>
@@ -88,46 +86,10 @@ ScreenType Globals::getScreenType() {
 
 bool Globals::isHighResScreenType() { return getScreenType() != ScreenType::IPhone320x480; }
 
-CustomTouch* Globals::getFirstTouch() {
-    engine::Engine* engine = engine::Engine::currentOrNull();
-    const long long frame = engine ? static_cast<long long>(engine->time().frameCount()) : 0;
-    const float timeScale = engine ? engine->time().timeScale() : 1.0f;
-    CustomTouch& touch = reuseableCustomTouch;
-    if (reuseableCustomTouchLastFrame == frame && timeScale > 0.0f) return &touch;
-
-    GuiInput* input = GuiInput::installed();
+const engine::Touch* Globals::getFirstTouch() {
+    const engine::Input* input = engine::Input::current();
     if (!input) return nullptr;
-    if (ENABLE_MOUSE_TO_TOUCH_CONVERSION) {
-        const MouseButtonState mouse = input->leftMouseButton();
-        const glm::vec3 position(mouse.position, 0.0f);
-        if (mouse.pressedThisFrame) {
-            touch.phase = CustomTouch::PHASE_BEGAN;
-            touch.deltaPosition = glm::vec3(0.0f);
-        } else if (mouse.releasedThisFrame) {
-            touch.phase = CustomTouch::PHASE_ENDED;
-            touch.deltaPosition = position - touch.position;
-        } else if (mouse.held) {
-            touch.deltaPosition = position - touch.position;
-            touch.phase = touch.deltaPosition == glm::vec3(0.0f) ? CustomTouch::PHASE_STATIONARY : CustomTouch::PHASE_MOVED;
-        } else {
-            return nullptr;
-        }
-        touch.position = position;
-    } else {
-        const PlatformTouch* first = nullptr;
-        for (const PlatformTouch& candidate : input->touches()) {
-            if (candidate.fingerId == 0) {
-                first = &candidate;
-                break;
-            }
-        }
-        if (!first) return nullptr;
-        touch.phase = first->phase;
-        touch.position = glm::vec3(first->position, 0.0f);
-        touch.deltaPosition = glm::vec3(first->deltaPosition, 0.0f);
-    }
-    reuseableCustomTouchLastFrame = frame;
-    return &touch;
+    return ENABLE_MOUSE_TO_TOUCH_CONVERSION ? input->mouseTouch() : input->touchOfFinger(0);
 }
 
 void Globals::setChildrenActive(engine::Transform& transform, bool active) {

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "menu/gui/CustomTouch.h"
 #include "menu/gui/ScreenType.h"
 
 #include "engine/gui/GuiText.h"
 #include "engine/gui/GuiTexture.h"
 #include "engine/gui/ScreenRect.h"
+#include "engine/input/Touch.h"
 
 #include <glm/vec2.hpp>
 
@@ -79,13 +79,11 @@ public:
 
     // --- Touch -----------------------------------------------------------------------------------
 
-    static inline CustomTouch reuseableCustomTouch{};
-    static inline long long reuseableCustomTouchLastFrame = -1;
-
-    // The first finger (finger id 0) as the one shared touch, or null when it is not down. Filled
-    // at most once a frame while the game runs, on every call while it is paused. Never keep it
-    // across frames.
-    static CustomTouch* getFirstTouch();
+    // The first finger (finger id 0) as the one touch every screen shares, or null when it is not
+    // down (while another finger may be). It is the engine's input's own touch of this frame, the
+    // same for every caller until the next frame begins, paused or not; never keep it across
+    // frames. With ENABLE_MOUSE_TO_TOUCH_CONVERSION the left mouse button stands in for it.
+    static const engine::Touch* getFirstTouch();
 
     // --- Hit tests ----------------------------------------------------------------------------
 

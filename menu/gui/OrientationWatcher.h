@@ -1,8 +1,7 @@
 #pragma once
 
-#include "menu/gui/GuiInput.h"
-
 #include "engine/Component.h"
+#include "engine/input/DeviceOrientation.h"
 
 namespace gui {
 
@@ -10,14 +9,15 @@ namespace gui {
 // while the device lies flat can still face the player.
 class OrientationWatcher : public engine::Component {
 public:
-    static inline DeviceOrientation lastLandscapeDeviceOrientation = DeviceOrientation::Unknown;
+    static inline engine::DeviceOrientation lastLandscapeDeviceOrientation = engine::DeviceOrientation::Unknown;
 
-    static DeviceOrientation GetLastLandscapeDeviceOrientation() { return lastLandscapeDeviceOrientation; }
+    static engine::DeviceOrientation GetLastLandscapeDeviceOrientation() { return lastLandscapeDeviceOrientation; }
 
     // Stores the orientation when it is landscape left or right; keeps the old one otherwise.
-    static void observe(DeviceOrientation orientation);
+    static void observe(engine::DeviceOrientation orientation);
 
 protected:
+    // Reads the engine's input; without one the orientation is unknown and nothing changes.
     void update() override;
 };
 

@@ -7,11 +7,9 @@
 #include "game/GameController.h"
 #include "game/GamePlatform.h"
 #include "menu/gui/Globals.h"
-#include "menu/gui/GuiInput.h"
 
 #include "engine/ComponentRegistry.h"
 #include "engine/Engine.h"
-#include "engine/InputBackend.h"
 #include "engine/LogCapture.h"
 #include "engine/SettingsStore.h"
 #include "engine/input/Input.h"
@@ -21,6 +19,8 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Screen.h"
+
+#include "support/DirectInput.h"
 
 #include <gtest/gtest.h>
 
@@ -33,16 +33,6 @@
 #include <system_error>
 
 namespace level_test {
-
-// Hands the changes a test applied to the input in at the start of each frame.
-class DirectInput final : public engine::InputBackend {
-public:
-    explicit DirectInput(engine::Input& input) : input_(input) {}
-    void poll() override { input_.beginFrame(); }
-
-private:
-    engine::Input& input_;
-};
 
 // Keeps what the level controller shows.
 class RecordingScreens : public level::LevelScreens {
@@ -96,8 +86,6 @@ protected:
     // game run stay.
     void startEngine(const std::filesystem::path& dataFolder) {
         stopEngine();
-        // The shared touch is cached by frame number, which starts again with each engine.
-        gui::Globals::reuseableCustomTouchLastFrame = -1;
         engine::EngineDef def;
         def.dataFolder = dataFolder;
         def.seed = 7;
@@ -105,15 +93,12 @@ protected:
         engine_ = std::make_unique<engine::Engine>(def);
         world_ = std::make_unique<engine::PhysicsWorld>(*engine_);
         input_ = std::make_unique<engine::Input>();
-        direct_ = std::make_unique<DirectInput>(*input_);
+        direct_ = std::make_unique<test_support::DirectInput>(*input_);
         engine_->setInputBackend(direct_.get());
-        // Nothing installed: the GUI reads the engine's input.
-        gui::GuiInput::install(nullptr);
     }
 
     void stopEngine() {
         if (!engine_) return;
-        gui::GuiInput::install(nullptr);
         engine_->setInputBackend(nullptr);
         engine_->clear();
         world_.reset();
@@ -240,7 +225,7 @@ private:
     std::unique_ptr<engine::Engine> engine_;
     std::unique_ptr<engine::PhysicsWorld> world_;
     std::unique_ptr<engine::Input> input_;
-    std::unique_ptr<DirectInput> direct_;
+    std::unique_ptr<test_support::DirectInput> direct_;
     std::unique_ptr<engine::ScriptedInput> scripted_;
 };
 
