@@ -2,6 +2,7 @@
 
 #include "engine/Engine.h"
 #include "engine/Log.h"
+#include "engine/audio/AudioListener.h"
 
 #include <utility>
 
@@ -11,7 +12,6 @@ namespace {
 
 struct PlatformState {
     GamePlatform::SceneLoader loader;
-    float masterVolume = 1.0f;
     int antialiasing = 0;
 };
 
@@ -36,9 +36,9 @@ void GamePlatform::requestSceneLoad(const std::string& scene) {
 
 void GamePlatform::setSceneLoader(SceneLoader loader) { state().loader = std::move(loader); }
 
-void GamePlatform::setMasterVolume(float volume) { state().masterVolume = volume; }
+void GamePlatform::setMasterVolume(float volume) { engine::AudioListener::setVolume(volume); }
 
-float GamePlatform::masterVolume() { return state().masterVolume; }
+float GamePlatform::masterVolume() { return engine::AudioListener::volume(); }
 
 void GamePlatform::setAntialiasing(int samples) { state().antialiasing = samples; }
 

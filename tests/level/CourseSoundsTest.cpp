@@ -122,6 +122,24 @@ TEST_F(CourseSoundsTest, TheScriptedFlightSoundsFromTheThrowToTheGoldMedal) {
     }
 }
 
+// "Sound off" in the options is heard: every sound of the flight plays at volume 0, and turning
+// it on again brings them back at their own volume.
+TEST_F(CourseSoundsTest, SoundOffSilencesWhatTheBackendPlays) {
+    startWithSound();
+    if (gc().isSoundOn()) gc().toggleSound();
+    useScript(level::LevelLauncher::TEST_COURSE_INPUT);
+    ASSERT_TRUE(level::LevelLauncher::startScene(engine(), level::LevelLauncher::TEST_COURSE_SCENE));
+    for (int i = 0; i < 200; ++i) frames(1);
+    ASSERT_GT(count("Sounds/throw"), 0);
+    for (const engine::NullAudio::Played& p : audio_->played()) EXPECT_EQ(p.volume, 0.0f) << p.clip;
+
+    gc().toggleSound();
+    audio_->clearPlayed();
+    for (int i = 0; i < 200; ++i) frames(1);
+    ASSERT_FALSE(audio_->played().empty());
+    for (const engine::NullAudio::Played& p : audio_->played()) EXPECT_GT(p.volume, 0.0f) << p.clip;
+}
+
 // The level-end sound plays at the end of every attempt; the fanfare is part of the medal
 // sounds, so a failed attempt never plays it.
 TEST_F(CourseSoundsTest, AFailedAttemptEndsWithItsCrashAndTheFailedSoundNeverTheFanfare) {
