@@ -73,9 +73,9 @@ void Component::awake() {}
 void Component::onEnable() {}
 void Component::onDisable() {}
 void Component::start() {}
-void Component::update() { unusedHooks_ |= HOOK_UPDATE; }
-void Component::fixedUpdate() { unusedHooks_ |= HOOK_FIXED_UPDATE; }
-void Component::lateUpdate() { unusedHooks_ |= HOOK_LATE_UPDATE; }
+void Component::update() {}
+void Component::fixedUpdate() {}
+void Component::lateUpdate() {}
 void Component::onTriggerEnter(const TriggerEvent&) {}
 void Component::onTriggerExit(const TriggerEvent&) {}
 void Component::onCollisionEnter(const Collision&) {}

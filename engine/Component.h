@@ -1,13 +1,14 @@
 #pragma once
 
+#include "engine/FrameHook.h"
 #include "engine/PhysicsEvents.h"
 #include "engine/Ref.h"
 #include "engine/Routine.h"
 
-#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -23,8 +24,10 @@ class Transform;
 // on their own; the constructor runs before the component knows its object, so look things up
 // in awake() or start().
 //
-// The hooks' default bodies are empty and tell the engine the hook is not used, so the engine
-// stops calling it: an override must not call the base version.
+// The hooks' default bodies are empty. Which of update, fixedUpdate and lateUpdate a type
+// overrides is read from the type when the component is added (overriddenFrameHooks), and the
+// engine calls only those, every frame; an override may call the base version. Declare hook
+// overrides protected or public: a private one does not compile.
 class Component {
 public:
     Component();
@@ -105,13 +108,12 @@ private:
     friend class ComponentRegistry;
     friend class ComponentType;
 
-    enum Hook : std::uint8_t { HOOK_UPDATE = 1, HOOK_FIXED_UPDATE = 2, HOOK_LATE_UPDATE = 4 };
-
     SceneObject* object_ = nullptr;
     LifeToken life_;
     std::string typeName_;
     std::vector<std::pair<std::string, MessageHandler>> messageHandlers_;
-    std::uint8_t unusedHooks_ = 0;
+    // The frame hooks the component's type overrides, set when it is added to an object.
+    FrameHookSet frameHooks_ = 0;
     bool enabled_ = true;
     bool awoken_ = false;
     bool started_ = false;
@@ -119,11 +121,37 @@ private:
     bool destroyed_ = false;
     // onEnable ran and onDisable has not yet.
     bool live_ = false;
-    // Position in the engine's component list and in its lists of frame, physics-step and
-    // late-frame hooks.
+    // Position in the engine's component list and in its call list of each frame hook.
     std::size_t slot_ = 0;
-    std::size_t hookSlot_[3] = {0, 0, 0};
+    std::size_t hookSlot_[FRAME_HOOK_KINDS] = {};
 };
+
+namespace detail {
+// Derives from T only to name its hooks with a derived class's rights, so an override declared
+// protected in T is seen. &FrameHookProbe::update has the type of a pointer to a member of the
+// class that declares the version T runs: Component's own when no class in between overrides it.
+// (Comparing the pointers' values instead would say nothing: for virtual functions they compare
+// as unspecified.)
+template <class T> struct FrameHookProbe : T {
+    static constexpr FrameHookSet overridden() {
+        FrameHookSet set = 0;
+        if constexpr (!std::is_same_v<decltype(&FrameHookProbe::update), void (Component::*)()>)
+            set |= frameHookBit(FrameHook::Update);
+        if constexpr (!std::is_same_v<decltype(&FrameHookProbe::fixedUpdate), void (Component::*)()>)
+            set |= frameHookBit(FrameHook::FixedUpdate);
+        if constexpr (!std::is_same_v<decltype(&FrameHookProbe::lateUpdate), void (Component::*)()>)
+            set |= frameHookBit(FrameHook::LateUpdate);
+        return set;
+    }
+};
+}  // namespace detail
+
+// The frame hooks component type T overrides itself or inherits an override of.
+template <class T> constexpr FrameHookSet overriddenFrameHooks() {
+    static_assert(std::is_base_of_v<Component, T>, "frame hooks belong to Component types");
+    static_assert(!std::is_final_v<T>, "a component type must not be final: its hooks are read through a derived probe");
+    return detail::FrameHookProbe<T>::overridden();
+}
 
 template <class T>
 void Component::onMessage(std::string name, void (T::*method)(const std::string&)) {

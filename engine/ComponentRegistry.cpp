@@ -32,7 +32,7 @@ ComponentRegistry& ComponentRegistry::global() {
     return registry;
 }
 
-ComponentType* ComponentRegistry::insert(std::string name, std::type_index type,
+ComponentType* ComponentRegistry::insert(std::string name, std::type_index type, FrameHookSet frameHooks,
                                          std::function<std::unique_ptr<Component>()> factory, bool& fresh) {
     fresh = false;
     auto it = byName_.find(name);
@@ -40,12 +40,12 @@ ComponentType* ComponentRegistry::insert(std::string name, std::type_index type,
         if (it->second->type() == type) return it->second.get();
         Log::error("Component type name '" + name + "' is taken by another type; the second registration is ignored");
         // The refused type's fields go to a throwaway entry.
-        rejected_.push_back(std::make_unique<ComponentType>(name, type, std::move(factory)));
+        rejected_.push_back(std::make_unique<ComponentType>(name, type, frameHooks, std::move(factory)));
         fresh = true;
         return rejected_.back().get();
     }
     fresh = true;
-    auto owned = std::make_unique<ComponentType>(name, type, std::move(factory));
+    auto owned = std::make_unique<ComponentType>(name, type, frameHooks, std::move(factory));
     ComponentType* raw = owned.get();
     byName_.emplace(std::move(name), std::move(owned));
     byType_.emplace(type, raw);

@@ -26,14 +26,17 @@ struct FieldInfo {
     std::function<bool(Component*, const JsonNode&, BindContext&)> bind;
 };
 
-// A registered component type: its name, how to make one and its fields.
+// A registered component type: its name, how to make one, the frame hooks it overrides and its
+// fields.
 class ComponentType {
 public:
-    ComponentType(std::string name, std::type_index type, std::function<std::unique_ptr<Component>()> factory)
-        : name_(std::move(name)), type_(type), factory_(std::move(factory)) {}
+    ComponentType(std::string name, std::type_index type, FrameHookSet frameHooks,
+                  std::function<std::unique_ptr<Component>()> factory)
+        : name_(std::move(name)), type_(type), frameHooks_(frameHooks), factory_(std::move(factory)) {}
 
     const std::string& name() const { return name_; }
     std::type_index type() const { return type_; }
+    FrameHookSet frameHooks() const { return frameHooks_; }
     const std::vector<FieldInfo>& fields() const { return fields_; }
     const FieldInfo* field(std::string_view name) const;
     std::unique_ptr<Component> create() const;
@@ -44,6 +47,7 @@ public:
 private:
     std::string name_;
     std::type_index type_;
+    FrameHookSet frameHooks_;
     std::function<std::unique_ptr<Component>()> factory_;
     std::vector<FieldInfo> fields_;
 };
@@ -123,7 +127,7 @@ template <class B> struct RegisterFieldsOwner<void (*)(FieldList<B>&)> {
 // Register each type once before scenes load, typically from one function per library:
 //     void registerLevelComponents(engine::ComponentRegistry& r) { r.add<Mover>("Mover"); ... }
 // add<T> calls T::registerFields(FieldList<T>&) when T has one (or its base's, when only a
-// base has one).
+// base has one), and notes which frame hooks T overrides for the components it makes.
 class ComponentRegistry {
 public:
     // The registry the engine uses.
@@ -134,8 +138,8 @@ public:
         static_assert(std::is_base_of_v<Component, T>);
         static_assert(std::is_default_constructible_v<T>, "registered components are made without arguments");
         bool fresh = false;
-        ComponentType* type =
-            insert(std::move(name), typeid(T), [] { return std::unique_ptr<Component>(new T()); }, fresh);
+        ComponentType* type = insert(std::move(name), typeid(T), overriddenFrameHooks<T>(),
+                                     [] { return std::unique_ptr<Component>(new T()); }, fresh);
         if (!fresh) return *type;
         // A type without registerFields of its own takes its base's.
         if constexpr (requires { &T::registerFields; }) {
@@ -156,8 +160,8 @@ public:
 private:
     // Registering a name again with the same type changes nothing (loaded files keep pointing at
     // its fields); another type under a taken name is refused (error in the log).
-    ComponentType* insert(std::string name, std::type_index type, std::function<std::unique_ptr<Component>()> factory,
-                          bool& fresh);
+    ComponentType* insert(std::string name, std::type_index type, FrameHookSet frameHooks,
+                          std::function<std::unique_ptr<Component>()> factory, bool& fresh);
 
     std::map<std::string, std::unique_ptr<ComponentType>, std::less<>> byName_;
     std::map<std::type_index, ComponentType*> byType_;

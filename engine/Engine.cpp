@@ -10,6 +10,8 @@
 #include "engine/SceneBuilder.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 
 namespace engine {
 
@@ -20,6 +22,18 @@ std::vector<Engine*>& liveEngines() {
     return engines;
 }
 constexpr double STEP_EPSILON = 1e-9;
+
+std::string noEngineMessage(std::string_view caller) {
+    return std::string(caller) + " was called with no engine running";
+}
+
+[[noreturn]] void stopWithoutEngine(std::string_view caller) {
+    const std::string message = noEngineMessage(caller);
+    Log::error(message);
+    // The console sink may be quiet; why the program stopped must show all the same.
+    std::fprintf(stderr, "%s\n", message.c_str());
+    std::abort();
+}
 }  // namespace
 
 Engine::Engine(EngineDef def)
@@ -39,15 +53,21 @@ Engine::~Engine() {
 }
 
 Engine& Engine::current() {
-    if (liveEngines().empty()) {
-        Log::error("No engine exists yet; making one without a data folder");
-        static Engine fallback;
-        return fallback;
-    }
+    if (liveEngines().empty()) stopWithoutEngine("Engine::current()");
     return *liveEngines().back();
 }
 
 Engine* Engine::currentOrNull() { return liveEngines().empty() ? nullptr : liveEngines().back(); }
+
+Engine* Engine::running(std::string_view caller) {
+    if (Engine* engine = currentOrNull()) return engine;
+#ifdef NDEBUG
+    Log::error(noEngineMessage(caller));
+    return nullptr;
+#else
+    stopWithoutEngine(caller);
+#endif
+}
 
 void Engine::runFrame(double seconds) {
     time_.beginFrame(seconds);
@@ -56,9 +76,9 @@ void Engine::runFrame(double seconds) {
     runStarts();
     runFixedSteps();
 
-    runHook(0);
+    runHook(FrameHook::Update);
     routines_.resumeTimed();
-    runHook(2);
+    runHook(FrameHook::LateUpdate);
     if (render_) render_->render(*this);
     if (audio_) audio_->update(*this);
     routines_.resumeEndOfFrame();
@@ -66,23 +86,16 @@ void Engine::runFrame(double seconds) {
     removeDestroyed();
 }
 
-void Engine::runHook(int list) {
-    static constexpr std::uint8_t BITS[3] = {Component::HOOK_UPDATE, Component::HOOK_FIXED_UPDATE,
-                                             Component::HOOK_LATE_UPDATE};
-    const std::uint8_t bit = BITS[list];
-    std::vector<Component*>& hooks = hookLists_[list];
+void Engine::runHook(FrameHook hook) {
+    std::vector<Component*>& hooks = hookLists_[frameHookIndex(hook)];
     // Components added meanwhile wait for their first frame, so the count is taken now.
     for (std::size_t i = 0, n = hooks.size(); i < n; ++i) {
         Component* c = hooks[i];
         if (!c || !c->started_ || !c->live_ || c->destroyed_) continue;
-        switch (list) {
-        case 0: c->update(); break;
-        case 1: c->fixedUpdate(); break;
-        default: c->lateUpdate(); break;
-        }
-        if (c->unusedHooks_ & bit) {
-            hooks[i] = nullptr;
-            needsCompaction_ = true;
+        switch (hook) {
+        case FrameHook::Update: c->update(); break;
+        case FrameHook::FixedUpdate: c->fixedUpdate(); break;
+        case FrameHook::LateUpdate: c->lateUpdate(); break;
         }
     }
 }
@@ -117,7 +130,7 @@ void Engine::runFixedSteps() {
     while (time_.fixedTime_ + step <= time_.time_ + STEP_EPSILON) {
         time_.fixedTime_ += step;
         time_.inFixedStep_ = true;
-        runHook(1);
+        runHook(FrameHook::FixedUpdate);
         if (physics_) physics_->step(static_cast<float>(step));
         time_.inFixedStep_ = false;
     }
@@ -135,9 +148,11 @@ SceneObject& Engine::createObject(std::string name, Transform* parent) {
 void Engine::registerComponent(Component& component) {
     component.slot_ = components_.size();
     components_.push_back(&component);
-    for (int h = 0; h < 3; ++h) {
-        component.hookSlot_[h] = hookLists_[h].size();
-        hookLists_[h].push_back(&component);
+    for (FrameHook hook : FRAME_HOOKS) {
+        if (!hasFrameHook(component.frameHooks_, hook)) continue;
+        auto& hooks = hookLists_[frameHookIndex(hook)];
+        component.hookSlot_[frameHookIndex(hook)] = hooks.size();
+        hooks.push_back(&component);
     }
 }
 
@@ -167,7 +182,7 @@ void Engine::propagateActive(SceneObject& object, bool parentActive) {
     bool active = parentActive && object.activeSelf_;
     if (active == object.activeInHierarchy_) return;
     object.activeInHierarchy_ = active;
-    std::vector<Component*> components = object.components_;
+    std::vector<Component*> components = object.components();
     for (Component* c : components) {
         if (active) {
             activate(*c);
@@ -233,11 +248,11 @@ void Engine::destroy(SceneObject& object) {
         }
         o->destroyed_ = true;
         o->life_.end();
-        for (Component* c : o->components_) {
+        for (const auto& c : o->components_) {
             if (!c->destroyed_) {
                 c->destroyed_ = true;
                 c->life_.end();
-                routines_.stopAll(c);
+                routines_.stopAll(c.get());
             }
         }
         for (Transform* child : o->transform_.children()) stack.push_back(&child->sceneObject());
@@ -266,9 +281,10 @@ void Engine::destroyComponentNow(Component& c) {
         c.startQueued_ = false;
     }
     components_[c.slot_] = nullptr;
-    for (int h = 0; h < 3; ++h) {
-        std::size_t slot = c.hookSlot_[h];
-        if (slot < hookLists_[h].size() && hookLists_[h][slot] == &c) hookLists_[h][slot] = nullptr;
+    for (FrameHook hook : FRAME_HOOKS) {
+        auto& hooks = hookLists_[frameHookIndex(hook)];
+        const std::size_t slot = c.hookSlot_[frameHookIndex(hook)];
+        if (slot < hooks.size() && hooks[slot] == &c) hooks[slot] = nullptr;
     }
     needsCompaction_ = true;
 }
@@ -286,7 +302,9 @@ void Engine::destroyNow(SceneObject& object) {
         for (auto it = children.rbegin(); it != children.rend(); ++it) stack.push_back(&(*it)->sceneObject());
     }
     for (SceneObject* o : subtree) {
-        for (Component* c : o->components_) {
+        // By index: a removal hook may add a component to the object, which goes with it.
+        for (std::size_t i = 0; i < o->components_.size(); ++i) {
+            Component* c = o->components_[i].get();
             if (components_[c->slot_] == c) destroyComponentNow(*c);
         }
     }
@@ -305,11 +323,8 @@ void Engine::removeDestroyed() {
         std::vector<Component*> components;
         components.swap(componentDestroyQueue_);
         for (Component* c : components) {
-            SceneObject* owner = c->object_;
             destroyComponentNow(*c);
-            auto& list = owner->components_;
-            list.erase(std::remove(list.begin(), list.end(), c), list.end());
-            delete c;
+            c->object_->removeComponent(*c);
         }
         std::vector<SceneObject*> objects;
         objects.swap(destroyQueue_);
@@ -340,14 +355,14 @@ void Engine::compact() {
         ++w;
     }
     components_.resize(w);
-    for (int h = 0; h < 3; ++h) {
-        auto& hooks = hookLists_[h];
+    for (FrameHook hook : FRAME_HOOKS) {
+        auto& hooks = hookLists_[frameHookIndex(hook)];
         w = 0;
         for (std::size_t r = 0; r < hooks.size(); ++r) {
             Component* c = hooks[r];
             if (!c) continue;
             hooks[w] = c;
-            c->hookSlot_[h] = w;
+            c->hookSlot_[frameHookIndex(hook)] = w;
             ++w;
         }
         hooks.resize(w);

@@ -55,6 +55,8 @@ struct EngineDef {
 //   7. objects and components destroyed during the frame are removed.
 //
 // The most recently made engine still alive is current(): the game's static look-ups use it.
+// There is no stand-in engine: reaching for the current one when none runs is a bug, and a
+// stand-in would run the caller against a second, empty world.
 class Engine {
 public:
     explicit Engine(EngineDef def = {});
@@ -62,8 +64,14 @@ public:
     Engine(const Engine&) = delete;
     Engine& operator=(const Engine&) = delete;
 
+    // With no engine running, the program stops with the error in the log: there is none to give.
     static Engine& current();
+    // Null when no engine runs.
     static Engine* currentOrNull();
+    // For callers that can go on without one (the static look-ups of SceneObject): with no
+    // engine running, development builds stop with an error naming the caller; release builds
+    // log it and return null.
+    static Engine* running(std::string_view caller);
 
     void runFrame(double seconds);
     // Runs count frames of the same length (headless runs, tests).
@@ -144,7 +152,7 @@ private:
     void deactivate(Component& component);
     void propagateActive(SceneObject& object, bool parentActive);
     void deliverTrigger(SceneObject& to, const TriggerEvent& event, bool enter);
-    void runHook(int list);
+    void runHook(FrameHook hook);
     void runStarts();
     void runFixedSteps();
     void removeDestroyed();
@@ -171,9 +179,8 @@ private:
     std::vector<std::unique_ptr<SceneObject>> objects_;
     // Every component in creation order; null entries are dropped when the frame ends.
     std::vector<Component*> components_;
-    // Components whose update, fixedUpdate and lateUpdate may be overridden; one found to use
-    // the base version leaves that list.
-    std::vector<Component*> hookLists_[3];
+    // Per frame hook, the components whose type overrides it, in creation order.
+    std::vector<Component*> hookLists_[FRAME_HOOK_KINDS];
     std::vector<Component*> startQueue_;
     std::vector<SceneObject*> destroyQueue_;
     std::vector<Component*> componentDestroyQueue_;

@@ -73,7 +73,7 @@ void SceneBuilder::addComponents(SceneObject& object, const std::vector<Componen
                 break;
             }
         }
-        if (!component) component = object.attachComponent(c.type->create(), typeid(void));
+        if (!component) component = object.attachComponent(c.type->create(), typeid(void), c.type->frameHooks());
         if (c.enabled) component->enabled_ = *c.enabled;
         if (!c.id.empty()) scope.ids[c.id] = Target{&object, component};
         for (const auto& [field, value] : c.fields) bindings_.push_back(Binding{component, field, value, &scope, &c.type->name()});

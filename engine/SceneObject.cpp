@@ -4,13 +4,20 @@
 #include "engine/Engine.h"
 #include "engine/Log.h"
 
+#include <algorithm>
+
 namespace engine {
 
 SceneObject::SceneObject(Engine& engine, std::uint64_t id, std::string name)
     : engine_(&engine), id_(id), name_(std::move(name)), transform_(*this) {}
 
-SceneObject::~SceneObject() {
-    for (Component* c : components_) delete c;
+SceneObject::~SceneObject() = default;
+
+std::vector<Component*> SceneObject::components() const {
+    std::vector<Component*> out;
+    out.reserve(components_.size());
+    for (const auto& c : components_) out.push_back(c.get());
+    return out;
 }
 
 void SceneObject::setLayer(int layer) {
@@ -34,14 +41,16 @@ void SceneObject::parentChanged() {
     engine_->propagateActive(*this, parent ? parent->sceneObject().activeInHierarchy() : true);
 }
 
-Component* SceneObject::attachComponent(std::unique_ptr<Component> component, const std::type_info& type) {
-    Component* c = component.release();
+Component* SceneObject::attachComponent(std::unique_ptr<Component> component, const std::type_info& type,
+                                        FrameHookSet frameHooks) {
+    Component* c = component.get();
     c->object_ = this;
+    c->frameHooks_ = frameHooks;
     if (c->typeName_.empty()) {
         if (const ComponentType* registered = engine_->registry().find(std::type_index(type)))
             c->typeName_ = registered->name();
     }
-    components_.push_back(c);
+    components_.push_back(std::move(component));
     engine_->registerComponent(*c);
     if (destroyed_) {
         c->destroyed_ = true;
@@ -57,7 +66,13 @@ Component* SceneObject::addComponent(std::string_view typeName) {
         Log::error("Unknown component type '" + std::string(typeName) + "' (adding it to '" + name_ + "')");
         return nullptr;
     }
-    return attachComponent(type->create(), typeid(void));
+    return attachComponent(type->create(), typeid(void), type->frameHooks());
+}
+
+void SceneObject::removeComponent(Component& component) {
+    auto it = std::find_if(components_.begin(), components_.end(),
+                           [&](const std::unique_ptr<Component>& c) { return c.get() == &component; });
+    if (it != components_.end()) components_.erase(it);
 }
 
 void SceneObject::collectInChildren(std::vector<Component*>& out, bool includeInactive, bool firstOnly,
@@ -67,9 +82,9 @@ void SceneObject::collectInChildren(std::vector<Component*>& out, bool includeIn
         const SceneObject* o = stack.back();
         stack.pop_back();
         if (o->destroyed_ || (!includeInactive && !o->activeInHierarchy_)) continue;
-        for (Component* c : o->components_) {
-            if (!c->isDestroyed() && match(c)) {
-                out.push_back(c);
+        for (const auto& c : o->components_) {
+            if (!c->isDestroyed() && match(c.get())) {
+                out.push_back(c.get());
                 if (firstOnly) return;
             }
         }
@@ -80,7 +95,7 @@ void SceneObject::collectInChildren(std::vector<Component*>& out, bool includeIn
 
 bool SceneObject::sendMessage(std::string_view name, const std::string& argument) {
     bool taken = false;
-    std::vector<Component*> receivers = components_;
+    std::vector<Component*> receivers = components();
     for (Component* c : receivers) {
         if (!c->isDestroyed()) taken = c->receiveMessage(name, argument) || taken;
     }
@@ -100,17 +115,30 @@ bool SceneObject::broadcastMessage(std::string_view name, const std::string& arg
 
 void SceneObject::destroy() { engine_->destroy(*this); }
 
-SceneObject* SceneObject::find(std::string_view name) { return Engine::current().find(name); }
-SceneObject* SceneObject::findWithTag(std::string_view tag) { return Engine::current().findWithTag(tag); }
+SceneObject* SceneObject::find(std::string_view name) {
+    Engine* engine = Engine::running("SceneObject::find");
+    return engine ? engine->find(name) : nullptr;
+}
+
+SceneObject* SceneObject::findWithTag(std::string_view tag) {
+    Engine* engine = Engine::running("SceneObject::findWithTag");
+    return engine ? engine->findWithTag(tag) : nullptr;
+}
+
 std::vector<SceneObject*> SceneObject::findAllWithTag(std::string_view tag) {
-    return Engine::current().findAllWithTag(tag);
+    Engine* engine = Engine::running("SceneObject::findAllWithTag");
+    return engine ? engine->findAllWithTag(tag) : std::vector<SceneObject*>{};
 }
+
 SceneObject* SceneObject::instantiate(const TemplateRef& objectTemplate, Transform* parent) {
-    return Engine::current().instantiate(objectTemplate, parent);
+    Engine* engine = Engine::running("SceneObject::instantiate");
+    return engine ? engine->instantiate(objectTemplate, parent) : nullptr;
 }
+
 SceneObject* SceneObject::instantiate(const TemplateRef& objectTemplate, const glm::vec3& position,
                                       const glm::quat& rotation, Transform* parent) {
-    return Engine::current().instantiate(objectTemplate, position, rotation, parent);
+    Engine* engine = Engine::running("SceneObject::instantiate");
+    return engine ? engine->instantiate(objectTemplate, position, rotation, parent) : nullptr;
 }
 
 void SceneObject::markPersistent() { transform_.root().sceneObject().persistent_ = true; }

@@ -62,7 +62,9 @@ public:
     template <class T> std::vector<T*> getComponentsInChildren(bool includeInactive = false) const;
     // This object first, then its parents.
     template <class T> T* getComponentInParent() const;
-    const std::vector<Component*>& components() const { return components_; }
+    // Its components in the order they were added (those being destroyed too), as a copy: a hook
+    // run over them may add or remove components.
+    std::vector<Component*> components() const;
 
     // Delivers a named message to every handler of that name on this object's components.
     // Returns false, with a warning in the log, when none takes it.
@@ -76,8 +78,8 @@ public:
     // For Ref<SceneObject>: ends when destruction is asked for.
     const LifeToken& lifeToken() const { return life_; }
 
-    // Look-ups and templates in the current engine (Engine::current()), for game code that has
-    // no object at hand.
+    // Look-ups and templates in the current engine, for game code that has no object at hand.
+    // With no engine running they are a bug (see Engine::running): null or empty in release.
     static SceneObject* find(std::string_view name);
     static SceneObject* findWithTag(std::string_view tag);
     static std::vector<SceneObject*> findAllWithTag(std::string_view tag);
@@ -97,7 +99,10 @@ private:
 
     SceneObject(Engine& engine, std::uint64_t id, std::string name);
 
-    Component* attachComponent(std::unique_ptr<Component> component, const std::type_info& type);
+    Component* attachComponent(std::unique_ptr<Component> component, const std::type_info& type,
+                               FrameHookSet frameHooks);
+    // Deletes a component that the engine has taken out of its lists.
+    void removeComponent(Component& component);
     // The transform moved below another parent: active-in-hierarchy may change.
     void parentChanged();
     void collectInChildren(std::vector<Component*>& out, bool includeInactive, bool firstOnly,
@@ -116,28 +121,30 @@ private:
     // Position in the engine's object list.
     std::size_t slot_ = 0;
     Transform transform_;
-    std::vector<Component*> components_;
+    // Declared last, so the components go first when the object is deleted, while its transform
+    // and name are still there for their destructors.
+    std::vector<std::unique_ptr<Component>> components_;
 };
 
 template <class T, class... Args> T* SceneObject::addComponent(Args&&... args) {
     static_assert(std::is_base_of_v<Component, T>, "addComponent needs a Component type");
     auto owned = std::make_unique<T>(std::forward<Args>(args)...);
     T* raw = owned.get();
-    attachComponent(std::move(owned), typeid(T));
+    attachComponent(std::move(owned), typeid(T), overriddenFrameHooks<T>());
     return raw;
 }
 
 template <class T> T* SceneObject::getComponent() const {
-    for (Component* c : components_) {
-        if (auto* t = dynamic_cast<T*>(c); t && !c->isDestroyed()) return t;
+    for (const auto& c : components_) {
+        if (auto* t = dynamic_cast<T*>(c.get()); t && !c->isDestroyed()) return t;
     }
     return nullptr;
 }
 
 template <class T> std::vector<T*> SceneObject::getComponents() const {
     std::vector<T*> out;
-    for (Component* c : components_) {
-        if (auto* t = dynamic_cast<T*>(c); t && !c->isDestroyed()) out.push_back(t);
+    for (const auto& c : components_) {
+        if (auto* t = dynamic_cast<T*>(c.get()); t && !c->isDestroyed()) out.push_back(t);
     }
     return out;
 }
