@@ -2,6 +2,8 @@
 
 #include "level/FlightMath.h"
 #include "level/camera/CameraScript.h"
+#include "level/controller/GameTrophyProgress.h"
+#include "level/controller/LevelTrophyRules.h"
 #include "level/objects/Resettable.h"
 #include "level/objects/StarScript.h"
 #include "level/objects/WaterRingsBehaviour.h"
@@ -23,8 +25,6 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Material.h"
 
-#include <boost/describe/enum_to_string.hpp>
-
 #include <algorithm>
 #include <cmath>
 #include <functional>
@@ -34,53 +34,7 @@ namespace level {
 using game::TrophyReferenceId;
 namespace analytics = Zanvo::Common::FlurryAnalytics;
 
-std::string levelStateName(LevelState state) { return boost::describe::enum_to_string(state, "Unknown"); }
-
 namespace {
-
-constexpr game::WorldTheme GOLD_IN_ALL_THEMES[] = {game::WorldTheme::Leisure, game::WorldTheme::Western,
-                                                   game::WorldTheme::Pirate, game::WorldTheme::Snow};
-constexpr TrophyReferenceId GOLD_IN_ALL_TROPHIES[] = {
-    TrophyReferenceId::LeisureGoldInAllLevels, TrophyReferenceId::WesternGoldInAllLevels,
-    TrophyReferenceId::PirateGoldInAllLevels, TrophyReferenceId::SnowGoldInAllLevels};
-constexpr game::WorldTheme MASTER_THEMES[] = {game::WorldTheme::MasterLeisure, game::WorldTheme::MasterWestern,
-                                              game::WorldTheme::MasterPirate, game::WorldTheme::MasterSnow};
-
-// The pair of star trophies and of ring trophies of a theme (master themes count as their plain
-// theme); none for the others.
-struct TrophyPair {
-    bool any = false;
-    TrophyReferenceId first{};
-    TrophyReferenceId second{};
-};
-
-TrophyPair starTrophies(game::WorldTheme theme) {
-    switch (theme) {
-        case game::WorldTheme::Leisure:
-        case game::WorldTheme::MasterLeisure: return {true, TrophyReferenceId::LeisureStars1, TrophyReferenceId::LeisureStars2};
-        case game::WorldTheme::Western:
-        case game::WorldTheme::MasterWestern: return {true, TrophyReferenceId::WesternStars1, TrophyReferenceId::WesternStars2};
-        case game::WorldTheme::Pirate:
-        case game::WorldTheme::MasterPirate: return {true, TrophyReferenceId::PirateStars1, TrophyReferenceId::PirateStars2};
-        case game::WorldTheme::Snow:
-        case game::WorldTheme::MasterSnow: return {true, TrophyReferenceId::SnowStars1, TrophyReferenceId::SnowStars2};
-        default: return {};
-    }
-}
-
-TrophyPair ringTrophies(game::WorldTheme theme) {
-    switch (theme) {
-        case game::WorldTheme::Leisure:
-        case game::WorldTheme::MasterLeisure: return {true, TrophyReferenceId::LeisureRings1, TrophyReferenceId::LeisureRings2};
-        case game::WorldTheme::Western:
-        case game::WorldTheme::MasterWestern: return {true, TrophyReferenceId::WesternRings1, TrophyReferenceId::WesternRings2};
-        case game::WorldTheme::Pirate:
-        case game::WorldTheme::MasterPirate: return {true, TrophyReferenceId::PirateRings1, TrophyReferenceId::PirateRings2};
-        case game::WorldTheme::Snow:
-        case game::WorldTheme::MasterSnow: return {true, TrophyReferenceId::SnowRings1, TrophyReferenceId::SnowRings2};
-        default: return {};
-    }
-}
 
 void forEachDescendant(engine::Transform& root, const std::function<void(engine::SceneObject&)>& visit) {
     visit(root.sceneObject());
@@ -88,6 +42,9 @@ void forEachDescendant(engine::Transform& root, const std::function<void(engine:
 }
 
 }  // namespace
+
+GameSceneController::GameSceneController() = default;
+GameSceneController::~GameSceneController() = default;
 
 void GameSceneController::registerFields(engine::FieldList<GameSceneController>& f) {
     f.field("voliskDataTemplate", &GameSceneController::voliskDataTemplate)
@@ -190,6 +147,9 @@ void GameSceneController::awake() {
         }
     }
     if (!voliskData) engine::Log::error("GameSceneController has no disc catalogue: no disc can be made");
+    trophyProgress_ = std::make_unique<GameTrophyProgress>(
+        *gameCont, trophyData, [this](TrophyReferenceId trophy) { unlockTrophy(trophy, false); });
+    trophyRules_ = std::make_unique<LevelTrophyRules>(*trophyProgress_);
 
     if (trophyData) {
         playTimeTrophies = trophyData->getPlayTimeTrophyRefIds();
@@ -386,19 +346,13 @@ void GameSceneController::enterState(LevelState newState) {
 }
 
 void GameSceneController::voliskWasThrown() {
-    if (levelState != LevelState::ShowingLevelStartScreen) {
-        engine::Log::error("Unexpected state: " + levelStateName(levelState));
-        return;
-    }
+    if (!isInExpectedState(levelState, LevelState::ShowingLevelStartScreen)) return;
     screens_->hideLevelStart();
     enterState(LevelState::Playing);
 }
 
 void GameSceneController::tutorialDidHide() {
-    if (levelState != LevelState::ShowingTutorial) {
-        engine::Log::error("Unexpected state: " + levelStateName(levelState));
-        return;
-    }
+    if (!isInExpectedState(levelState, LevelState::ShowingTutorial)) return;
     enterState(LevelState::ShowingLevelStartScreen);
 }
 
@@ -432,10 +386,9 @@ void GameSceneController::update() {
 // --- Stars, rings and trophies -----------------------------------------------------------------
 
 void GameSceneController::starTrophyProgress() {
-    TrophyPair pair = starTrophies(gameCont->getCurrentWorldTheme());
-    if (!pair.any) return;
-    addToTrophyProgress(pair.first, 1, true);
-    addToTrophyProgress(pair.second, 1, true);
+    for (TrophyReferenceId trophy : LevelTrophyRules::starTrophies(gameCont->getCurrentWorldTheme())) {
+        addToTrophyProgress(trophy, 1, true);
+    }
 }
 
 void GameSceneController::starPickedUp() {
@@ -457,17 +410,9 @@ void GameSceneController::coinPickedUp() {
 
 void GameSceneController::flewThroughRing() {
     if (levelState != LevelState::Playing) return;
-    TrophyPair pair = ringTrophies(gameCont->getCurrentWorldTheme());
-    if (!pair.any) return;
-    addToTrophyProgress(pair.first, 1, true);
-    addToTrophyProgress(pair.second, 1, true);
-}
-
-void GameSceneController::resetRingTrophies() {
-    TrophyPair pair = ringTrophies(gameCont->getCurrentWorldTheme());
-    if (!pair.any || !trophyData) return;
-    gameCont->resetTrophyProgress(*trophyData, static_cast<int>(pair.first));
-    gameCont->resetTrophyProgress(*trophyData, static_cast<int>(pair.second));
+    for (TrophyReferenceId trophy : LevelTrophyRules::ringTrophies(gameCont->getCurrentWorldTheme())) {
+        addToTrophyProgress(trophy, 1, true);
+    }
 }
 
 void GameSceneController::tunnelExited(TunnelType tunnelType) {
@@ -484,20 +429,17 @@ void GameSceneController::voliskHasNewMaxSpeed(const glm::vec3& maxSpeed) {
 }
 
 void GameSceneController::unlockTrophy(TrophyReferenceId trophy, bool showPopup) {
-    engine::Log::info("GameSceneController.unlockTrophy() " + std::string(game::trophyReferenceIdName(trophy)) +
-                      "  show popup? " + (showPopup ? "True" : "False"));
     if (levelState != LevelState::Playing || !trophyData) return;
     if (gameCont->unlockTrophy(*trophyData, static_cast<int>(trophy))) {
+        engine::Log::info("GameSceneController.unlockTrophy() " + std::string(game::trophyReferenceIdName(trophy)) +
+                          "  show popup? " + (showPopup ? "True" : "False"));
         if (showPopup) screens_->showTrophyPopup(trophy);
         unlockedTrophiesThisLevel.push_back(static_cast<int>(trophy));
     }
 }
 
 void GameSceneController::addToTrophyProgress(TrophyReferenceId trophy, int amount, bool showPopup) {
-    if (levelState != LevelState::Playing) {
-        engine::Log::error("Unexpected state: " + levelStateName(levelState));
-        return;
-    }
+    if (!isInExpectedState(levelState, LevelState::Playing)) return;
     if (!trophyData) return;
     if (gameCont->addToTrophyProgress(*trophyData, static_cast<int>(trophy), amount)) {
         if (showPopup) screens_->showTrophyPopup(trophy);
@@ -508,10 +450,7 @@ void GameSceneController::addToTrophyProgress(TrophyReferenceId trophy, int amou
 // --- Attempt endings ---------------------------------------------------------------------------
 
 void GameSceneController::voliskReachedGoal() {
-    if (levelState != LevelState::Playing) {
-        engine::Log::error("Unexpected state: " + levelStateName(levelState));
-        return;
-    }
+    if (!isInExpectedState(levelState, LevelState::Playing)) return;
     const game::VoliskReferenceId refId = gameCont->getUnlockedVoliskRefIdForCurrentLevel();
     if (refId != game::VoliskReferenceId::None && voliskData) {
         const int index = voliskData->getVoliskIndexForRefId(refId);
@@ -525,84 +464,24 @@ void GameSceneController::voliskReachedGoal() {
 }
 
 void GameSceneController::voliskCrashed() {
-    if (levelState != LevelState::Playing) {
-        engine::Log::error("Unexpected state: " + levelStateName(levelState));
-        return;
-    }
+    if (!isInExpectedState(levelState, LevelState::Playing)) return;
     playOnce(levelFailedSound);
     addToTrophyProgress(TrophyReferenceId::Crashes, 1, true);
-    resetRingTrophies();
+    if (trophyRules_) trophyRules_->attemptFailed();
     showLevelEndScreen("TRY AGAIN", true, false, FADEAMOUNT_CRASHED, false);
 }
 
 void GameSceneController::voliskFlewOutOfWorldBounds() {
-    if (levelState != LevelState::Playing) {
-        engine::Log::error("Unexpected state: " + levelStateName(levelState));
-        return;
-    }
+    if (!isInExpectedState(levelState, LevelState::Playing)) return;
     playOnce(levelFailedSound);
-    resetRingTrophies();
+    if (trophyRules_) trophyRules_->attemptFailed();
     showLevelEndScreen("FLEW TOO FAR", true, false, FADEAMOUNT_OUTOFBOUNDS, false);
-}
-
-void GameSceneController::unlockGoldTrophies(game::Medal medal) {
-    if (medal != game::Medal::Gold || !trophyData) return;
-    const game::WorldTheme theme = gameCont->getCurrentWorldTheme();
-    if (game::isMasterTheme(theme)) {
-        bool all = true;
-        for (game::WorldTheme master : MASTER_THEMES) all = all && gameCont->hasGoldInAllLevelsForTheme(master);
-        if (all) unlockTrophy(TrophyReferenceId::MasterGoldInAllLevels, false);
-        return;
-    }
-    for (std::size_t i = 0; i < std::size(GOLD_IN_ALL_THEMES); ++i) {
-        if (GOLD_IN_ALL_THEMES[i] != theme) continue;
-        if (gameCont->hasGoldInAllLevelsForTheme(theme)) unlockTrophy(GOLD_IN_ALL_TROPHIES[i], false);
-        bool allFour = true;
-        for (TrophyReferenceId id : GOLD_IN_ALL_TROPHIES) {
-            allFour = allFour && gameCont->isTrophyUnlocked(*trophyData, static_cast<int>(id));
-        }
-        if (allFour) unlockTrophy(TrophyReferenceId::GoldInAllLevels, false);
-    }
-}
-
-void GameSceneController::repairGoldInAllTrophies() {
-    if (!gameCont->shouldCheckForGoldInAllTrophyBug() || !trophyData) return;
-    engine::Log::info("Checking for unawarded trophies...");
-    bool allGold = true;
-    for (std::size_t i = 0; i < std::size(GOLD_IN_ALL_THEMES); ++i) {
-        const TrophyReferenceId trophy = GOLD_IN_ALL_TROPHIES[i];
-        if (gameCont->isTrophyUnlocked(*trophyData, static_cast<int>(trophy))) continue;
-        engine::Log::info("  Checking theme: " + std::string(game::worldThemeName(GOLD_IN_ALL_THEMES[i])));
-        if (gameCont->hasGoldInAllLevelsForTheme(GOLD_IN_ALL_THEMES[i])) {
-            engine::Log::info("   Found a trophy to unlock! " + trophyData->getTrophyName(static_cast<int>(trophy)));
-            unlockTrophy(trophy, false);
-        } else {
-            allGold = false;
-        }
-    }
-    const int goldInAll = static_cast<int>(TrophyReferenceId::GoldInAllLevels);
-    if (allGold && !gameCont->isTrophyUnlocked(*trophyData, goldInAll)) {
-        engine::Log::info("  Found a trophy to unlock! " + trophyData->getTrophyName(goldInAll));
-        unlockTrophy(TrophyReferenceId::GoldInAllLevels, false);
-    }
-    gameCont->didCheckForGoldInAllTrophyBug();
 }
 
 void GameSceneController::showLevelEndScreen(const std::string& header, bool forceHideNextButton,
                                              bool allowReviewRequest, float fadeAmount, bool awardMedal) {
-    game::Medal medal = game::Medal::None;
-    if (awardMedal) medal = gameCont->getMedalForCurrentLevel(starsPickedUp);
-    if (medal != game::Medal::None) {
-        if (static_cast<int>(medal) > static_cast<int>(gameCont->getBestMedalForCurrentLevel())) {
-            gameCont->setBestMedalForCurrentLevel(medal);
-            unlockGoldTrophies(medal);
-        }
-        const bool worldComplete = gameCont->getCurrentWorldType() == game::WorldType::Bonus
-                                       ? gameCont->hasMedalInAllLevelsInCurrentWorld()
-                                       : gameCont->isCurrentLevelLastInWorld();
-        if (worldComplete) unlockTrophy(gameCont->getCurrentWorldCompleteTrophy(), false);
-    }
-    repairGoldInAllTrophies();
+    const game::Medal medal = awardMedal ? gameCont->getMedalForCurrentLevel(starsPickedUp) : game::Medal::None;
+    if (trophyRules_) trophyRules_->levelEnded(medal);
 
     playOnce(goalReachedSound);
     switch (medal) {

@@ -16,6 +16,7 @@
 
 #include <glm/vec3.hpp>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -29,13 +30,16 @@ class VoliskData;
 namespace level {
 
 class CameraScript;
+class GameTrophyProgress;
+class LevelTrophyRules;
 class VoliskBehaviour;
 
 // The one controller of a level scene, on the object named "GameSceneController": activates the
 // chosen level, makes a fresh disc for every attempt, resets the level objects, places coins for
 // the random-spawn upgrade, runs the level states from the start banner to the level end, counts
 // stars and coins, unlocks trophies during play and stores medal, XP, coins and play time through
-// GameController when an attempt ends. Every level component reaches it with findController().
+// GameController when an attempt ends; what a level end unlocks is LevelTrophyRules' to decide.
+// Every level component reaches it with findController().
 class GameSceneController : public engine::Component {
 public:
     static constexpr glm::vec4 SCREENFADER_PAUSE_COLOR{0.0f, 0.0f, 0.0f, 0.3f};
@@ -68,6 +72,9 @@ public:
     engine::SoundClipAsset coinPickupSound;
     engine::SoundClipAsset levelFailedSound;
     engine::SoundClipAsset pauseButtonSound;
+
+    GameSceneController();
+    ~GameSceneController() override;
 
     static void registerFields(engine::FieldList<GameSceneController>& f);
 
@@ -136,9 +143,6 @@ private:
     int upgradeLevel(int refId) const;
     void starTrophyProgress();
     void playOnce(const engine::SoundClipAsset& clip, float volume = 1.0f);
-    void resetRingTrophies();
-    void unlockGoldTrophies(game::Medal medal);
-    void repairGoldInAllTrophies();
     void enterPause();
     engine::Routine leavePause();
     engine::Routine loadMainMenuRoutine(int worldMenuToShow);
@@ -177,6 +181,8 @@ private:
     engine::Ref<game::TrophyData> trophyData;
     engine::Ref<game::UpgradeData> upgradeData;
     engine::Ref<CameraScript> cameraScript;
+    std::unique_ptr<GameTrophyProgress> trophyProgress_;
+    std::unique_ptr<LevelTrophyRules> trophyRules_;
 
     LevelScreens noScreens_;
     LevelScreens* screens_ = &noScreens_;

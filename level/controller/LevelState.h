@@ -18,4 +18,8 @@ BOOST_DESCRIBE_ENUM(LevelState, None, ShowingLevelStartScreen, Playing, ShowingL
 
 std::string levelStateName(LevelState state);
 
+// True in the expected state. Otherwise the report that needed it is dropped: the error
+// "Unexpected state: " + the state's name is logged and false returned.
+bool isInExpectedState(LevelState state, LevelState expected);
+
 }  // namespace level

@@ -81,6 +81,7 @@ void VoliskBehaviour::start() {
     } else {
         engine::Log::error("No 'Spawnpoint' object found in scene");
     }
+    heldStepPosition = transform().position();
     dropShadow = engine().find("dropShadow");
 }
 
@@ -109,11 +110,11 @@ void VoliskBehaviour::enterState(State newState) {
             boosts.clear();
             if (body) {
                 body->setDrag(DRAG_CRASHED);
-                body->addTorque(glm::vec3(270.0f, 310.0f, 370.0f));
+                body->addTorque(CRASH_TORQUE);
             }
             {
                 glm::vec3 angles = transform().localEulerAngles();
-                angles.z += 75.0f;
+                angles.z += CRASH_ROLL;
                 transform().setLocalEulerAngles(angles);
             }
             if (gameSceneCont) gameSceneCont->voliskCrashed();
@@ -164,7 +165,9 @@ void VoliskBehaviour::enterTunnelState(TunnelEntry& tunnelEntry) {
 void VoliskBehaviour::exitTunnelState() {
     targetSteeringRotation = glm::quat(1.0f, 0.0f, 0.0f, 0.0f);
     steeringRotation = glm::quat(1.0f, 0.0f, 0.0f, 0.0f);
-    if (tunnelExitBoostMultiplier > 0.0f && body) AddForceOverTime(0.5f, body->velocity() * tunnelExitBoostMultiplier);
+    if (tunnelExitBoostMultiplier > 0.0f && body) {
+        AddForceOverTime(TUNNEL_EXIT_BOOST_TIME, body->velocity() * tunnelExitBoostMultiplier);
+    }
     playOnce(exitTunnelSound);
     if (insideTunnelLoopSound) insideTunnelLoopSound->stop();
     if (gameSceneCont) gameSceneCont->tunnelExited(tunnelType);
@@ -200,7 +203,7 @@ bool VoliskBehaviour::pickTest(const glm::vec2& screenPosition) const {
     engine::Camera* camera = engine::Camera::main();
     if (!camera) return false;
     engine::Ray ray = camera->screenPointToRay(screenPosition);
-    return engine::Physics::raycast(ray.origin, ray.direction, 100.0f, Globals::VOLISK_LAYER_MASK);
+    return engine::Physics::raycast(ray.origin, ray.direction, PICK_RAY_LENGTH, Globals::VOLISK_LAYER_MASK);
 }
 
 void VoliskBehaviour::update() {
@@ -246,18 +249,19 @@ void VoliskBehaviour::handleThrowGesture() {
     glm::vec3 offset(0.0f);
     if (state == State::PickedUp) {
         offset = flight::yaw(transform().eulerAngles().y) *
-                 glm::vec3((touchCurrent.x - pickedUpPos.x) / 80.0f, 0.0f, (touchCurrent.y - pickedUpPos.y) / 65.0f);
+                 glm::vec3((touchCurrent.x - pickedUpPos.x) / PICKUP_PIXELS_PER_UNIT_SIDEWAYS, 0.0f,
+                           (touchCurrent.y - pickedUpPos.y) / PICKUP_PIXELS_PER_UNIT_FORWARD);
     }
     const glm::vec3 target = initialPosition + offset;
-    glm::vec3 v = body ? body->velocity() : glm::vec3(0.0f);
+    glm::vec3 v = heldVelocity;
     const float dt = engine().time().deltaTime();
     glm::vec3 position = transform().position();
-    position.x = flight::smoothDamp(position.x, target.x, v.x, 0.03f, dt);
-    position.z = flight::smoothDamp(position.z, target.z, v.z, 0.03f, dt);
+    position.x = flight::smoothDamp(position.x, target.x, v.x, PICKUP_SMOOTH_TIME, dt);
+    position.z = flight::smoothDamp(position.z, target.z, v.z, PICKUP_SMOOTH_TIME, dt);
     transform().setPosition(position);
 
     if (state == State::PickedUp && touchHasEnded) {
-        const float releaseSpeed = 8.0f * glm::length(v);
+        const float releaseSpeed = RELEASE_SPEED_MULTIPLIER * glm::length(v);
         if (releaseSpeed >= MIN_SPEED) {
             float theta = flight::angle(v, flight::FORWARD);
             if (v.x < 0.0f) theta = -theta;
@@ -318,6 +322,11 @@ void VoliskBehaviour::castDistanceToGroundRay() {
 void VoliskBehaviour::fixedUpdate() {
     if (!body) return;
     const float dt = engine().time().deltaTime();
+    if (state == State::Idle || state == State::Ready || state == State::PickedUp) {
+        const glm::vec3 position = transform().position();
+        heldVelocity = (position - heldStepPosition) / dt;
+        heldStepPosition = position;
+    }
     boostParticleEmitting = false;
     if (particle) particle->setEmit(false);
     distanceToGroundIsValid = false;
@@ -362,7 +371,7 @@ void VoliskBehaviour::flyingStep(float dt) {
 
     glm::vec3 v = body->velocity();
     discSpeed = std::sqrt(v.x * v.x + v.z * v.z);
-    body->setDrag(discSpeed < 40.0f ? 0.1f : DRAG_NORMAL);
+    body->setDrag(discSpeed < DRAG_SWITCH_SPEED ? DRAG_SLOW : DRAG_NORMAL);
 
     castDistanceToGroundRay();
     if (!distanceToGroundIsValid) {
@@ -370,14 +379,15 @@ void VoliskBehaviour::flyingStep(float dt) {
     }
     lift = discSpeed * LIFT_MULTIPLIER;
     if (!distanceToGroundIsValid || (distanceToGround >= DESIRED_DISTANCE_TO_GROUND_MIN && lift > -GRAVITY)) {
-        v.y *= 1.0f - 0.02f * flight::inverseLerp(DESIRED_DISTANCE_TO_GROUND_MIN, DESIRED_DISTANCE_TO_GROUND_MAX,
-                                                  distanceToGround);
+        v.y *= 1.0f - HOLD_HEIGHT_DAMPING * flight::inverseLerp(DESIRED_DISTANCE_TO_GROUND_MIN,
+                                                                DESIRED_DISTANCE_TO_GROUND_MAX, distanceToGround);
     } else {
         v.y += lift + GRAVITY;
     }
     body->setVelocity(v);
 
-    const float amplitude = 2.5f + 0.5f * flight::inverseLerp(30.0f, 100.0f, discSpeed);
+    const float speedShare = flight::inverseLerp(STEERING_AMPLITUDE_SPEED_MIN, STEERING_AMPLITUDE_SPEED_MAX, discSpeed);
+    const float amplitude = STEERING_AMPLITUDE_SLOW + STEERING_AMPLITUDE_EXTRA * speedShare;
     if (Globals::ENABLE_MOUSE_VOLISK_CONTROL) {
         const float mouseX = PlayerInput::leftMouseButton().position.x;
         const float m = flight::clamp01(mouseX / static_cast<float>(engine::Screen::width()));
@@ -422,10 +432,10 @@ void VoliskBehaviour::tunnelStep() {
     }
     const float e = static_cast<float>(engine().time().time() - tunnelStartTime);
     const engine::Transform& target = tunnelTargetObject->transform();
-    body->addForce((target.position() - transform().position()) * flight::lerp(0.0f, 4.0f, 2.0f * e),
-                   engine::ForceMode::Impulse);
-    body->setDrag(flight::lerp(2.0f, 20.0f, 4.0f * e));
-    transform().setRotation(flight::lerp(transform().rotation(), target.rotation(), 0.2f));
+    const float pull = flight::lerp(0.0f, TUNNEL_PULL_MAX, TUNNEL_PULL_RAMP * e);
+    body->addForce((target.position() - transform().position()) * pull, engine::ForceMode::Impulse);
+    body->setDrag(flight::lerp(TUNNEL_DRAG_START, TUNNEL_DRAG_END, TUNNEL_DRAG_RAMP * e));
+    transform().setRotation(flight::lerp(transform().rotation(), target.rotation(), TUNNEL_TURN_LERP));
 }
 
 void VoliskBehaviour::goalReachedStep(float dt) {
@@ -443,16 +453,18 @@ void VoliskBehaviour::goalReachedStep(float dt) {
 }
 
 void VoliskBehaviour::steerHeadingAndBank(float dt) {
-    steeringRotation = flight::slerp(steeringRotation, targetSteeringRotation, dt * 12.0f);
+    steeringRotation = flight::slerp(steeringRotation, targetSteeringRotation, dt * STEERING_SLERP_SPEED);
     glm::vec3 velocity = steeringRotation * body->velocity();
     const float y = flight::wrap180(flight::yawOf(steeringRotation));
-    velocity *= flight::lerp(1.0f, 0.996f, flight::inverseLerp(0.4f, 2.5f, std::abs(y)));
+    velocity *= flight::lerp(1.0f, TURN_SPEED_KEPT,
+                             flight::inverseLerp(TURN_LOSS_YAW_MIN, TURN_LOSS_YAW_MAX, std::abs(y)));
     body->setVelocity(velocity);
     if (velocity.x != 0.0f || velocity.z != 0.0f) {
         transform().setRotation(flight::lerp(transform().rotation(),
-                                             flight::lookRotation(glm::vec3(velocity.x, 0.0f, velocity.z)), dt * 4.0f));
+                                             flight::lookRotation(glm::vec3(velocity.x, 0.0f, velocity.z)),
+                                             dt * HEADING_LERP_SPEED));
     }
-    const float wantedRoll = std::clamp(-30.0f * y, -60.0f, 60.0f);
+    const float wantedRoll = std::clamp(-ROLL_PER_STEERING_DEGREE * y, -MAX_ROLL, MAX_ROLL);
     const float currentRoll = flight::wrap180(transform().localEulerAngles().z);
     transform().rotate(glm::vec3(0.0f, 0.0f, 1.0f), wantedRoll - currentRoll, engine::Space::Self);
 }
@@ -460,17 +472,17 @@ void VoliskBehaviour::steerHeadingAndBank(float dt) {
 void VoliskBehaviour::updateFlightSoundAndTrails() {
     const glm::vec3 v = body->velocity();
     const float q = glm::dot(v, v);
-    if (q < 2500.0f) {
+    if (q < FLIGHT_SOUND_MIN_SPEED * FLIGHT_SOUND_MIN_SPEED) {
         flightSoundPlaying = false;
         trailLifetime = 0.0f;
-    } else if (q > 10000.0f) {
+    } else if (q > FLIGHT_SOUND_FULL_SPEED * FLIGHT_SOUND_FULL_SPEED) {
         flightSoundVolume = 1.0f;
-        trailLifetime = 0.1f;
+        trailLifetime = TRAIL_LIFETIME;
         flightSoundPlaying = true;
     } else {
-        const float t = flight::inverseLerp(50.0f, 100.0f, std::sqrt(q));
+        const float t = flight::inverseLerp(FLIGHT_SOUND_MIN_SPEED, FLIGHT_SOUND_FULL_SPEED, std::sqrt(q));
         flightSoundVolume = t;
-        trailLifetime = 0.1f * t;
+        trailLifetime = TRAIL_LIFETIME * t;
         flightSoundPlaying = true;
     }
     if (flightSoundObject) {
@@ -508,10 +520,10 @@ void VoliskBehaviour::lateUpdate() { placeDropShadow(); }
 void VoliskBehaviour::placeDropShadow() {
     if (!dropShadow) return;
     engine::RaycastHit hit;
-    if (engine::Physics::raycast(transform().position(), glm::vec3(0.0f, -1.0f, 0.0f), hit, 20.0f,
+    if (engine::Physics::raycast(transform().position(), glm::vec3(0.0f, -1.0f, 0.0f), hit, DROP_SHADOW_RAY_LENGTH,
                                  Globals::GROUND_AND_WATER_AND_SHADOWGROUND_LAYER_MASK)) {
         dropShadow->setActive(true);
-        dropShadow->transform().setPosition(hit.point + glm::vec3(0.0f, 0.1f, 0.0f));
+        dropShadow->transform().setPosition(hit.point + glm::vec3(0.0f, DROP_SHADOW_LIFT, 0.0f));
         dropShadow->transform().setForward(hit.normal);
     } else {
         dropShadow->setActive(false);

@@ -78,6 +78,57 @@ public:
     static constexpr float SPEEDZONE_LOOPSOUND_VOLUME_FADE_SPEED = 2.0f;
     static constexpr float GOAL_REACHED_TARGET_SPEED = 1000.0f;
 
+    // Pick-up and throw: how far the pick ray reaches, how many screen pixels move the held disc
+    // one unit sideways and forwards, how fast it follows the finger, and the factor from the
+    // follow speed to the release speed compared with MIN_SPEED.
+    static constexpr float PICK_RAY_LENGTH = 100.0f;
+    static constexpr float PICKUP_PIXELS_PER_UNIT_SIDEWAYS = 80.0f;
+    static constexpr float PICKUP_PIXELS_PER_UNIT_FORWARD = 65.0f;
+    static constexpr float PICKUP_SMOOTH_TIME = 0.03f;
+    static constexpr float RELEASE_SPEED_MULTIPLIER = 8.0f;
+    // Flight: below the drag switch speed (horizontal) the disc glides with the slow drag; when
+    // it holds its height the vertical speed decays by up to this share per physics step.
+    static constexpr float DRAG_SWITCH_SPEED = 40.0f;
+    static constexpr float DRAG_SLOW = 0.1f;
+    static constexpr float HOLD_HEIGHT_DAMPING = 0.02f;
+    // Steering amplitude in degrees: the slow value up to the first speed, growing by the extra
+    // until the second.
+    static constexpr float STEERING_AMPLITUDE_SLOW = 2.5f;
+    static constexpr float STEERING_AMPLITUDE_EXTRA = 0.5f;
+    static constexpr float STEERING_AMPLITUDE_SPEED_MIN = 30.0f;
+    static constexpr float STEERING_AMPLITUDE_SPEED_MAX = 100.0f;
+    // Heading and bank: per-second rates of the steering slerp and the heading lerp; turns cost
+    // speed from a steering yaw of TURN_LOSS_YAW_MIN degrees per step, up to keeping only
+    // TURN_SPEED_KEPT of it per step from TURN_LOSS_YAW_MAX; the roll per degree of steering yaw
+    // up to the largest roll.
+    static constexpr float STEERING_SLERP_SPEED = 12.0f;
+    static constexpr float HEADING_LERP_SPEED = 4.0f;
+    static constexpr float TURN_SPEED_KEPT = 0.996f;
+    static constexpr float TURN_LOSS_YAW_MIN = 0.4f;
+    static constexpr float TURN_LOSS_YAW_MAX = 2.5f;
+    static constexpr float ROLL_PER_STEERING_DEGREE = 30.0f;
+    static constexpr float MAX_ROLL = 60.0f;
+    // Tunnel ride: the pull towards the animated target ramps from 0 to its maximum, the drag
+    // from start to end, both at their rates per second since the entry; the rotation follows
+    // the target's by this factor per step; the exit push lasts this long.
+    static constexpr float TUNNEL_PULL_MAX = 4.0f;
+    static constexpr float TUNNEL_PULL_RAMP = 2.0f;
+    static constexpr float TUNNEL_DRAG_START = 2.0f;
+    static constexpr float TUNNEL_DRAG_END = 20.0f;
+    static constexpr float TUNNEL_DRAG_RAMP = 4.0f;
+    static constexpr float TUNNEL_TURN_LERP = 0.2f;
+    static constexpr float TUNNEL_EXIT_BOOST_TIME = 0.5f;
+    // Crash: the spin given once and the roll added at the moment of the crash.
+    static constexpr glm::vec3 CRASH_TORQUE{270.0f, 310.0f, 370.0f};
+    static constexpr float CRASH_ROLL = 75.0f;
+    // Flight sound and trails: silent below the first speed, full from the second.
+    static constexpr float FLIGHT_SOUND_MIN_SPEED = 50.0f;
+    static constexpr float FLIGHT_SOUND_FULL_SPEED = 100.0f;
+    static constexpr float TRAIL_LIFETIME = 0.1f;
+    // Drop shadow: how far below the disc it is looked for and how high above the hit it lies.
+    static constexpr float DROP_SHADOW_RAY_LENGTH = 20.0f;
+    static constexpr float DROP_SHADOW_LIFT = 0.1f;
+
     // Template settings: effects, sounds and the splash made when the disc falls into water.
     engine::ParticleEmitter* particle = nullptr;
     engine::TrailRenderer* stripesLeft = nullptr;
@@ -177,6 +228,10 @@ private:
     bool touchHasEnded = false;
     glm::vec2 touchCurrent{0.0f};
     glm::vec2 pickedUpPos{0.0f};
+    // The held disc's own speed, measured over the last physics step from where it stood at the
+    // step before; it seeds the follow smoothing of each frame.
+    glm::vec3 heldVelocity{0.0f};
+    glm::vec3 heldStepPosition{0.0f};
     engine::Ref<GoalReachedTargets> goalReachedTargets;
     engine::Ref<engine::SceneObject> tunnelTargetObject;
     engine::Ref<engine::SceneObject> tunnelColliderObject;

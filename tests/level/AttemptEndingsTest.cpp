@@ -53,6 +53,10 @@ TEST_F(AttemptEndingsTest, CrashWaterAndLeavingTheWorldEndTheAttemptWithoutAMeda
         reopenStore();
         screens = {};
         openCourse();
+        // Rings of earlier attempts, in this theme family and in another.
+        for (game::TrophyReferenceId rings : {game::TrophyReferenceId::LeisureRings1, game::TrophyReferenceId::WesternRings1}) {
+            gc().addToTrophyProgress(*controller()->getTrophyData(), static_cast<int>(rings), 4);
+        }
         throwDisc();
         c.fly();
         bool sawWater = false;
@@ -75,6 +79,9 @@ TEST_F(AttemptEndingsTest, CrashWaterAndLeavingTheWorldEndTheAttemptWithoutAMeda
         EXPECT_FLOAT_EQ(r.fadeAmount, c.fade);
         EXPECT_EQ(r.medal, game::Medal::None);
         EXPECT_EQ(trophyProgress(game::TrophyReferenceId::Crashes), c.crashes);
+        // A failed attempt takes back the ring counters of the course's own family only.
+        EXPECT_EQ(trophyProgress(game::TrophyReferenceId::LeisureRings1), 0);
+        EXPECT_EQ(trophyProgress(game::TrophyReferenceId::WesternRings1), 4);
         // XP and coins still count what was collected; no medal is stored.
         const int stars = ctl.getStarsPickedUp();
         const float playTime = ctl.getPlayTime();

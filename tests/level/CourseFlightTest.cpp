@@ -5,9 +5,13 @@
 
 #include "game/trophy/TrophyData.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <functional>
+#include <set>
+#include <string>
+#include <vector>
 
 namespace level_test {
 
@@ -66,6 +70,15 @@ TEST_F(CourseFlightTest, TheScriptedFlightReachesTheGoalAndStoresItsResults) {
     for (level::StarScript* star : engine().findObjectsOfType<level::StarScript>()) EXPECT_TRUE(star->isHit()) << star->sceneObject().name();
     // The trophy trigger on the way was reached during play.
     EXPECT_TRUE(gc().isTrophyUnlocked(*c.getTrophyData(), static_cast<int>(game::TrophyReferenceId::FerrisWheel)));
+    // An unlock is logged when it happens, not each time a rule asks for a trophy already won.
+    std::vector<std::string> unlockLines;
+    for (const engine::LogCapture::Line& line : log.lines()) {
+        if (line.text.find("unlockTrophy()") != std::string::npos) unlockLines.push_back(line.text);
+    }
+    EXPECT_EQ(std::count_if(unlockLines.begin(), unlockLines.end(),
+                            [](const std::string& text) { return text.find("FerrisWheel") != std::string::npos; }),
+              1);
+    EXPECT_EQ(std::set<std::string>(unlockLines.begin(), unlockLines.end()).size(), unlockLines.size());
     const float playTime = c.getPlayTime();
     EXPECT_NEAR(playTime, (707 - 8) / 60.0f, 0.05f);
 
