@@ -2,6 +2,7 @@
 
 #include "engine/ComponentRegistry.h"
 #include "engine/Engine.h"
+#include "engine/EngineRegistration.h"
 #include "engine/Log.h"
 #include "engine/SettingsStore.h"
 #include "app/DesktopInput.h"
@@ -10,7 +11,6 @@
 #include "engine/audio/MixerAudio.h"
 #include "engine/gl/GlRenderer.h"
 #include "engine/gl/GlWindow.h"
-#include "engine/gl/scene/SceneEffects.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputTimeline.h"
 #include "engine/input/RecordingInput.h"
@@ -18,7 +18,6 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/render/Camera.h"
 #include "engine/render/NullRenderer.h"
-#include "engine/render/RenderAssets.h"
 #include "engine/render/Screen.h"
 #include "game/GameController.h"
 #include "level/LevelLauncher.h"
@@ -196,15 +195,16 @@ int Program::play() {
     }
 
     engine::Engine engine(engineDef());
+    // Once, for both backends and before any scene loads.
+    level::LevelLauncher::registerComponents(engine.registry());
+    engine::registerEngineAssetLoaders(engine);
     std::unique_ptr<engine::RenderBackend> renderer;
     engine::GlRenderer* glRenderer = nullptr;
     if (headless) {
-        renderer = std::make_unique<engine::NullRenderer>(engine);
-        engine::registerSceneEffectComponents(engine.registry());
-        engine::registerSceneEffectLoaders(engine);
+        renderer = std::make_unique<engine::NullRenderer>();
     } else {
         std::string error;
-        std::unique_ptr<engine::GlRenderer> gl = engine::GlRenderer::create(engine, *window, error);
+        std::unique_ptr<engine::GlRenderer> gl = engine::GlRenderer::create(*window, error);
         if (!gl) {
             engine::Log::error("Cannot draw: " + error + " (try --headless)");
             return 1;
@@ -227,7 +227,6 @@ int Program::play() {
     const bool record = !options_.recordInputFile.empty();
     engine.setInputBackend(record ? static_cast<engine::InputBackend*>(&recording) : &source);
 
-    level::LevelLauncher::registerComponents(engine.registry());
     if (!start(engine)) return 1;
     if (headless && !options_.frames && !options_.runTime) {
         engine::Log::warning("A headless run without --frames or --run-time goes on until the game quits");

@@ -4,14 +4,14 @@
 //   LP_NUM_THREADS=2 xvfb-run -a -s '-screen 0 1280x720x24' build/default/bench/bench_gl_frame
 // Set TARNWICK_BENCH_SCREENSHOT=file.png to keep a picture of the cube scene.
 #include "engine/Engine.h"
+#include "engine/EngineRegistration.h"
 #include "engine/SceneObject.h"
 #include "engine/Transform.h"
+#include "engine/effects/Glow.h"
+#include "engine/effects/ParticleEmitter.h"
+#include "engine/effects/TrailRenderer.h"
 #include "engine/gl/GlRenderer.h"
 #include "engine/gl/GlWindow.h"
-#include "engine/gl/scene/Glow.h"
-#include "engine/gl/scene/ParticleEmitter.h"
-#include "engine/gl/scene/SceneLighting.h"
-#include "engine/gl/scene/TrailRenderer.h"
 #include "engine/gui/GuiText.h"
 #include "engine/gui/Text3D.h"
 #include "engine/render/Camera.h"
@@ -19,6 +19,7 @@
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/SceneLighting.h"
 
 #include <benchmark/benchmark.h>
 
@@ -83,7 +84,8 @@ struct Stage {
         }
         window = std::move(opened.window);
         engine = std::make_unique<Engine>();
-        renderer = GlRenderer::create(*engine, *window, error);
+        registerEngineAssetLoaders(*engine);
+        renderer = GlRenderer::create(*window, error);
         if (renderer) engine->setRenderBackend(renderer.get());
     }
 };
@@ -202,8 +204,9 @@ void BM_StartUpToFirstFrame(benchmark::State& state) {
             return;
         }
         Engine engine;
+        registerEngineAssetLoaders(engine);
         std::string error;
-        auto renderer = GlRenderer::create(engine, *opened.window, error);
+        auto renderer = GlRenderer::create(*opened.window, error);
         if (!renderer) {
             state.SkipWithError(error.c_str());
             return;

@@ -5,6 +5,7 @@
 
 #include "engine/ComponentRegistry.h"
 #include "engine/Engine.h"
+#include "engine/EngineRegistration.h"
 #include "engine/Log.h"
 #include "engine/SettingsStore.h"
 #include "engine/input/Input.h"
@@ -32,7 +33,8 @@ struct CourseRun {
     std::unique_ptr<engine::ScriptedInput> script;
 
     explicit CourseRun(engine::ComponentRegistry& registry)
-        : engine(engine::EngineDef{TARNWICK_DATA_DIR, 1, &registry}), renderer(engine), physics(engine) {
+        : engine(engine::EngineDef{TARNWICK_DATA_DIR, 1, &registry}), physics(engine) {
+        engine::registerEngineAssetLoaders(engine);
         engine::DataError error;
         auto timeline = engine::InputTimeline::load(std::string(TARNWICK_DATA_DIR) + "/" +
                                                         level::LevelLauncher::TEST_COURSE_INPUT,

@@ -9,19 +9,13 @@
 
 #include "engine/ComponentRegistry.h"
 #include "engine/Engine.h"
+#include "engine/EngineRegistration.h"
 #include "engine/Log.h"
-#include "engine/audio/AudioAssets.h"
-#include "engine/gl/scene/SceneEffects.h"
-#include "engine/physics/PhysicsComponents.h"
-#include "engine/render/RenderAssets.h"
 
 namespace level {
 
 void LevelLauncher::registerComponents(engine::ComponentRegistry& registry) {
-    engine::registerRenderComponents(registry);
-    engine::registerPhysicsComponents(registry);
-    engine::registerAudioComponents(registry);
-    engine::registerSceneEffectComponents(registry);
+    engine::registerEngineComponents(registry);
     gui::registerGuiComponents(registry);
     menu::registerMenuComponents(registry);
     registerLevelComponents(registry);

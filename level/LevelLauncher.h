@@ -20,6 +20,8 @@ public:
     static constexpr const char* TEST_COURSE_LEVEL_ROOT = "Level1";
     static constexpr const char* TEST_COURSE_INPUT = "input/testcourse-goal.json";
 
+    // Every component type the game has, engine's and layers' alike: the one registration the
+    // program makes (and the level tests make the same way).
     static void registerComponents(engine::ComponentRegistry& registry);
 
     // World and level of the catalogue, as the menus start them: GameController picks the

@@ -11,11 +11,9 @@ namespace engine {
 void registerAudioAssets(Engine& engine) {
     auto loader = std::make_shared<SoundClipLoader>(engine.dataFolder());
     engine.resources().setLoader<SoundClip>([loader](const std::string& path) { return loader->load(path); });
-    registerAudioComponents(engine.registry());
 }
 
 void registerAudioComponents(ComponentRegistry& registry) {
-    if (registry.find("AudioSource") != nullptr) return;
     registry.add<AudioSource>("AudioSource");
     registry.add<AudioListener>("AudioListener");
 }

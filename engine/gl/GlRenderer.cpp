@@ -1,9 +1,7 @@
 #include "engine/gl/GlRenderer.h"
 
-#include "engine/ComponentRegistry.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
-#include "engine/Transform.h"
 #include "engine/gl/GlMeshCache.h"
 #include "engine/gl/GlProgram.h"
 #include "engine/gl/GlShaders.h"
@@ -12,13 +10,7 @@
 #include "engine/gl/GlWindow.h"
 #include "engine/gl/GuiQuads.h"
 #include "engine/gl/MaterialLook.h"
-#include "engine/gl/scene/Glow.h"
-#include "engine/gl/scene/ParticleEmitter.h"
-#include "engine/gl/scene/SceneEffects.h"
-#include "engine/gl/scene/SceneLighting.h"
-#include "engine/gl/scene/TrailRenderer.h"
 #include "engine/render/FrameBuilder.h"
-#include "engine/render/RenderAssets.h"
 #include "engine/render/RenderQueue.h"
 #include "engine/render/Screen.h"
 
@@ -35,35 +27,6 @@
 namespace engine {
 
 namespace {
-
-// The scene's light in the shader's terms.
-struct Light {
-    glm::vec3 toSun{0.0f, 1.0f, 0.0f};
-    glm::vec3 sunColor{1.0f};
-    glm::vec3 ambient{0.5f};
-    bool fog = false;
-    glm::vec3 fogColor{1.0f};
-    glm::vec2 fogRange{0.0f, 1.0f};
-    glm::vec3 skyTop{0.0f}, skyHorizon{0.0f}, skyBottom{0.0f};
-};
-
-Light lightOf(const SceneLighting* s) {
-    static const SceneLighting defaults;
-    const SceneLighting& l = s != nullptr ? *s : defaults;
-    Light out;
-    glm::vec3 dir = l.sunDirection;
-    if (glm::length(dir) < 1e-6f) dir = {0.0f, -1.0f, 0.0f};
-    out.toSun = -glm::normalize(dir);
-    out.sunColor = glm::vec3(l.sunColor.toVec4()) * l.sunIntensity;
-    out.ambient = glm::vec3(l.ambientColor.toVec4());
-    out.fog = l.fog;
-    out.fogColor = glm::vec3(l.fogColor.toVec4());
-    out.fogRange = {l.fogStart, l.fogEnd};
-    out.skyTop = glm::vec3(l.skyTopColor.toVec4());
-    out.skyHorizon = glm::vec3(l.skyHorizonColor.toVec4());
-    out.skyBottom = glm::vec3(l.skyBottomColor.toVec4());
-    return out;
-}
 
 void setCull(MaterialLook::Cull cull) {
     if (cull == MaterialLook::Cull::Off) {
@@ -148,7 +111,7 @@ struct GlRenderer::Impl {
     GlStreamBuffer dome;
     int domeVertices = 0;
     unsigned guiSampler = 0;
-    Light light;
+    FrameLighting light;
 
     // Per camera.
     glm::mat4 viewProjection{1.0f};
@@ -237,12 +200,7 @@ GlRenderer::GlRenderer(GlWindow& window) : window_(window) {}
 
 GlRenderer::~GlRenderer() = default;
 
-std::unique_ptr<GlRenderer> GlRenderer::create(Engine& engine, GlWindow& window, std::string& error) {
-    registerRenderAssetLoaders(engine);
-    if (engine.registry().find("Camera") == nullptr) registerRenderComponents(engine.registry());
-    registerSceneEffectComponents(engine.registry());
-    registerSceneEffectLoaders(engine);
-
+std::unique_ptr<GlRenderer> GlRenderer::create(GlWindow& window, std::string& error) {
     std::unique_ptr<GlRenderer> renderer(new GlRenderer(window));
     renderer->impl_ = std::make_unique<Impl>();
     Impl& impl = *renderer->impl_;
@@ -298,20 +256,40 @@ RgbaImage GlRenderer::readPixels() const {
 }
 
 void GlRenderer::render(Engine& engine) {
-    Impl& impl = *impl_;
     const int width = window_.drawableWidth();
     const int height = window_.drawableHeight();
     Screen::setSize(width, height);
     frame_ = buildRenderFrame(engine, Screen::size());
     stats_ = {};
-    impl.light = lightOf(SceneLighting::find());
+    impl_->light = frame_.lighting;
 
+    clearScreen(width, height);
+    for (const CameraPass& pass : frame_.cameras) {
+        if (!beginCamera(pass)) continue;
+        drawOpaque(pass);
+        drawSky(pass);
+        drawTransparent(pass);
+        drawEffects(pass);
+    }
+    drawGui(width, height);
+    writeScreenshot();
+    finishFrame(engine);
+}
+
+std::size_t GlRenderer::firstTransparentDraw(const CameraPass& pass) {
+    std::size_t i = 0;
+    while (i < pass.draws.size() && !RenderQueue::isTransparent(pass.draws[i].queue)) ++i;
+    return i;
+}
+
+void GlRenderer::clearScreen(int width, int height) {
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glDisable(GL_SCISSOR_TEST);
     glDisable(GL_CULL_FACE);
     // Front faces wind clockwise as seen, as the engine's meshes (and their normals) have them.
     glFrontFace(GL_CW);
     glViewport(0, 0, width, height);
+    // A first camera that paints the whole screen leaves nothing to clear.
     const bool firstCovers = !frame_.cameras.empty() &&
                              (frame_.cameras.front().clearFlags == ClearFlags::Skybox ||
                               frame_.cameras.front().clearFlags == ClearFlags::SolidColor) &&
@@ -321,197 +299,208 @@ void GlRenderer::render(Engine& engine) {
         glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     }
+}
 
-    const auto emitters = engine.findObjectsOfType<ParticleEmitter>();
-    const auto trails = engine.findObjectsOfType<TrailRenderer>();
-    const auto glows = engine.findObjectsOfType<Glow>();
-    const double now = engine.time().gameTime();
+bool GlRenderer::beginCamera(const CameraPass& pass) {
+    Impl& impl = *impl_;
+    const glm::vec4 r = pass.projection.pixelRect;
+    const GLint x = static_cast<GLint>(std::lround(r.x));
+    const GLint y = static_cast<GLint>(std::lround(r.y));
+    const GLsizei w = static_cast<GLsizei>(std::lround(r.z));
+    const GLsizei h = static_cast<GLsizei>(std::lround(r.w));
+    if (w <= 0 || h <= 0) return false;
+    glViewport(x, y, w, h);
+    glScissor(x, y, w, h);
+    glEnable(GL_SCISSOR_TEST);
+    glDepthMask(GL_TRUE);
+    impl.viewProjection = pass.projection.projectionMatrix() * pass.projection.viewMatrix();
+    impl.cameraPosition = pass.projection.position;
+    impl.cameraRight = pass.projection.right;
+    impl.cameraUp = pass.projection.up;
 
-    for (const CameraPass& pass : frame_.cameras) {
-        const glm::vec4 r = pass.projection.pixelRect;
-        const GLint x = static_cast<GLint>(std::lround(r.x));
-        const GLint y = static_cast<GLint>(std::lround(r.y));
-        const GLsizei w = static_cast<GLsizei>(std::lround(r.z));
-        const GLsizei h = static_cast<GLsizei>(std::lround(r.w));
-        if (w <= 0 || h <= 0) continue;
-        glViewport(x, y, w, h);
-        glScissor(x, y, w, h);
-        glEnable(GL_SCISSOR_TEST);
-        glDepthMask(GL_TRUE);
-        impl.viewProjection = pass.projection.projectionMatrix() * pass.projection.viewMatrix();
-        impl.cameraPosition = pass.projection.position;
-        impl.cameraRight = pass.projection.right;
-        impl.cameraUp = pass.projection.up;
-
-        switch (pass.clearFlags) {
-            case ClearFlags::SolidColor:
-                glClearColor(pass.backgroundColor.r, pass.backgroundColor.g, pass.backgroundColor.b, 1.0f);
-                glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-                break;
-            case ClearFlags::Skybox:
-                // The sky is drawn after the opaque geometry, only where nothing covers it.
-                glClear(GL_DEPTH_BUFFER_BIT);
-                break;
-            case ClearFlags::Depth: glClear(GL_DEPTH_BUFFER_BIT); break;
-            case ClearFlags::Nothing: break;
-        }
-
-        glEnable(GL_DEPTH_TEST);
-        glDepthFunc(GL_LEQUAL);
-        // Each variant takes the camera's uniforms when it is first used in this pass.
-        ++impl.pass;
-        impl.scene = nullptr;
-        glActiveTexture(GL_TEXTURE0);
-
-        bool skyDrawn = pass.clearFlags != ClearFlags::Skybox;
-        auto drawSky = [&] {
-            skyDrawn = true;
-            glDepthMask(GL_FALSE);
-            glDisable(GL_CULL_FACE);
-            glDisable(GL_BLEND);
-            impl.sky.use();
-            impl.sky.set("uViewRotationProjection",
-                         pass.projection.projectionMatrix() * glm::mat4(glm::mat3(pass.projection.viewMatrix())));
-            impl.sky.set("uTop", impl.light.skyTop);
-            impl.sky.set("uHorizon", impl.light.skyHorizon);
-            impl.sky.set("uBottom", impl.light.skyBottom);
-            impl.sky.set("uToSun", impl.light.toSun);
-            impl.sky.set("uSunColor", impl.light.sunColor);
-            impl.dome.bind();
-            glDrawArrays(GL_TRIANGLES, 0, impl.domeVertices);
-            ++stats_.drawCalls;
-            stats_.triangles += static_cast<std::size_t>(impl.domeVertices / 3);
-            impl.scene = nullptr;
-        };
-
-        for (const SceneDraw& draw : pass.draws) {
-            if (!skyDrawn && RenderQueue::isTransparent(draw.queue)) drawSky();
-            MaterialLook look = materialLook(draw.material.get(), draw.queue);
-            if (draw.kind == SceneDraw::Kind::Mesh) {
-                if (!draw.mesh) continue;
-                const GlMeshCache::Entry& entry = impl.meshes.get(draw.mesh);
-                setBlend(look.blend);
-                impl.useScene(look, true, impl.textures.get(draw.material ? draw.material->mainTexture() : nullptr));
-                impl.setModel(draw.model);
-                glBindVertexArray(entry.vao);
-                glDrawElements(GL_TRIANGLES, entry.indexCount, GL_UNSIGNED_INT, nullptr);
-                ++stats_.drawCalls;
-                stats_.triangles += static_cast<std::size_t>(entry.indexCount / 3);
-            } else {
-                // 3D text: one square per line, coloured by the text and its font material.
-                look.lit = false;
-                if (!draw.text) continue;
-                const TextLayout3D& text = *draw.text;
-                look.color *= text.color;
-                look.uvScale = glm::vec2(1.0f);
-                look.uvOffset = glm::vec2(0.0f);
-                look.cull = MaterialLook::Cull::Off;
-                if (look.blend == MaterialLook::Blend::Opaque) look.blend = MaterialLook::Blend::Alpha;
-                setBlend(look.blend);
-                const auto lines = layoutTextLines(text.text, text.metrics, text.localRect, text.alignment,
-                                                   text.unitsPerPixel, [&](const std::string& line) {
-                                                       const auto& l = impl.texts.line(line, text.font, text.fontSize,
-                                                                                       text.fontStyle);
-                                                       return glm::vec2(l.width, l.height);
-                                                   });
-                impl.quad.bind();
-                for (const TextLineQuad& q : lines) {
-                    const auto& l = impl.texts.line(q.line, text.font, text.fontSize, text.fontStyle);
-                    if (l.texture == 0) continue;
-                    const glm::mat4 model = glm::scale(glm::translate(draw.model, glm::vec3(q.rect.x, q.rect.y, 0.0f)),
-                                                       glm::vec3(q.rect.width, q.rect.height, 1.0f));
-                    impl.useScene(look, true, l.texture);
-                    impl.setModel(model);
-                    glDrawArrays(GL_TRIANGLES, 0, 6);
-                    ++stats_.drawCalls;
-                    stats_.triangles += 2;
-                }
-            }
-        }
-
-        if (!skyDrawn) drawSky();
-
-        // Effects, after the scene they sit in: trails and blended particles, then light.
-        auto sees = [&pass](const Component* c) {
-            const int layer = c->sceneObject().layer();
-            return layer >= 0 && layer < 32 && ((pass.cullingMask >> layer) & 1u) != 0;
-        };
-        std::vector<GlVertex> vertices;
-        auto pushQuad = [&vertices](const glm::vec3& c, const glm::vec3& right, const glm::vec3& up,
-                                    const glm::vec4& color) {
-            const glm::vec3 corners[4] = {c - right - up, c + right - up, c + right + up, c - right + up};
-            const glm::vec2 uvs[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
-            for (int i : {0, 1, 2, 0, 2, 3}) {
-                GlVertex v;
-                v.position = corners[i];
-                v.uv = uvs[i];
-                v.color = color;
-                vertices.push_back(v);
-            }
-        };
-        auto flush = [&](unsigned texture, MaterialLook::Blend blend, bool fog) {
-            if (vertices.empty()) return;
-            MaterialLook look;
-            look.lit = false;
-            look.blend = blend;
-            look.cull = MaterialLook::Cull::Off;
-            setBlend(blend);
-            impl.useScene(look, fog, texture);
-            impl.setModel(glm::mat4(1.0f));
-            impl.stream.upload(vertices);
-            glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(vertices.size()));
-            ++stats_.drawCalls;
-            stats_.triangles += vertices.size() / 3;
-            vertices.clear();
-        };
-
-        for (const TrailRenderer* trail : trails) {
-            if (!trail->enabled() || !sees(trail) || trail->points().size() < 2) continue;
-            const auto& points = trail->points();
-            for (std::size_t i = 0; i + 1 < points.size(); ++i) {
-                const glm::vec3 a = points[i].position;
-                const glm::vec3 b = points[i + 1].position;
-                const glm::vec3 along = b - a;
-                if (glm::length(along) < 1e-6f) continue;
-                auto side = [&](const glm::vec3& at) {
-                    glm::vec3 s = glm::cross(along, impl.cameraPosition - at);
-                    return glm::length(s) > 1e-6f ? glm::normalize(s) : impl.cameraRight;
-                };
-                const float fa = trail->ageFraction(points[i], now);
-                const float fb = trail->ageFraction(points[i + 1], now);
-                const glm::vec3 sa = side(a) * (0.5f * (trail->startWidth + (trail->endWidth - trail->startWidth) * fa));
-                const glm::vec3 sb = side(b) * (0.5f * (trail->startWidth + (trail->endWidth - trail->startWidth) * fb));
-                const glm::vec4 ca = glm::mix(trail->startColor.toVec4(), trail->endColor.toVec4(), fa);
-                const glm::vec4 cb = glm::mix(trail->startColor.toVec4(), trail->endColor.toVec4(), fb);
-                const GlVertex quad[4] = {{a - sa, {0, 1, 0}, {0, 0}, ca},
-                                          {a + sa, {0, 1, 0}, {0, 1}, ca},
-                                          {b + sb, {0, 1, 0}, {1, 1}, cb},
-                                          {b - sb, {0, 1, 0}, {1, 0}, cb}};
-                for (int k : {0, 1, 2, 0, 2, 3}) vertices.push_back(quad[k]);
-            }
-            flush(impl.textures.white(), trail->additive ? MaterialLook::Blend::Additive : MaterialLook::Blend::Alpha,
-                  true);
-        }
-        for (const ParticleEmitter* emitter : emitters) {
-            if (!emitter->enabled() || !sees(emitter) || emitter->particles().empty()) continue;
-            for (const Particle& p : emitter->particles()) {
-                const float half = emitter->sizeOf(p) * 0.5f;
-                pushQuad(p.position, impl.cameraRight * half, impl.cameraUp * half, emitter->colorOf(p));
-            }
-            const unsigned texture = emitter->texture ? impl.textures.get(emitter->texture) : impl.textures.spot();
-            flush(texture, emitter->additive ? MaterialLook::Blend::Additive : MaterialLook::Blend::Alpha, true);
-        }
-        for (const Glow* glow : glows) {
-            if (!glow->enabled() || !sees(glow)) continue;
-            const float half = glow->size * 0.5f;
-            glm::vec4 color = glow->color.toVec4();
-            color.a *= glow->intensity;
-            pushQuad(glow->transform().position(), impl.cameraRight * half, impl.cameraUp * half, color);
-        }
-        flush(impl.textures.spot(), MaterialLook::Blend::Additive, false);
+    switch (pass.clearFlags) {
+        case ClearFlags::SolidColor:
+            glClearColor(pass.backgroundColor.r, pass.backgroundColor.g, pass.backgroundColor.b, 1.0f);
+            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+            break;
+        case ClearFlags::Skybox:
+            // The sky is drawn after the opaque geometry, only where nothing covers it.
+            glClear(GL_DEPTH_BUFFER_BIT);
+            break;
+        case ClearFlags::Depth: glClear(GL_DEPTH_BUFFER_BIT); break;
+        case ClearFlags::Nothing: break;
     }
 
-    // The GUI over everything, in screen pixels.
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    // Each variant takes the camera's uniforms when it is first used in this pass.
+    ++impl.pass;
+    impl.scene = nullptr;
+    glActiveTexture(GL_TEXTURE0);
+    return true;
+}
+
+void GlRenderer::drawOpaque(const CameraPass& pass) { drawScene(pass, 0, firstTransparentDraw(pass)); }
+
+void GlRenderer::drawTransparent(const CameraPass& pass) {
+    drawScene(pass, firstTransparentDraw(pass), pass.draws.size());
+}
+
+void GlRenderer::drawScene(const CameraPass& pass, std::size_t begin, std::size_t end) {
+    for (std::size_t i = begin; i < end; ++i) {
+        const SceneDraw& draw = pass.draws[i];
+        if (draw.kind == SceneDraw::Kind::Mesh) {
+            drawMesh(draw);
+        } else {
+            drawText3D(draw);
+        }
+    }
+}
+
+void GlRenderer::drawMesh(const SceneDraw& draw) {
+    Impl& impl = *impl_;
+    if (!draw.mesh) return;
+    const MaterialLook look = materialLook(draw.material.get(), draw.queue);
+    const GlMeshCache::Entry& entry = impl.meshes.get(draw.mesh);
+    setBlend(look.blend);
+    impl.useScene(look, true, impl.textures.get(draw.material ? draw.material->mainTexture() : nullptr));
+    impl.setModel(draw.model);
+    glBindVertexArray(entry.vao);
+    glDrawElements(GL_TRIANGLES, entry.indexCount, GL_UNSIGNED_INT, nullptr);
+    ++stats_.drawCalls;
+    stats_.triangles += static_cast<std::size_t>(entry.indexCount / 3);
+}
+
+void GlRenderer::drawText3D(const SceneDraw& draw) {
+    // One square per line, coloured by the text and its font material.
+    Impl& impl = *impl_;
+    if (!draw.text) return;
+    MaterialLook look = materialLook(draw.material.get(), draw.queue);
+    look.lit = false;
+    const TextLayout3D& text = *draw.text;
+    look.color *= text.color;
+    look.uvScale = glm::vec2(1.0f);
+    look.uvOffset = glm::vec2(0.0f);
+    look.cull = MaterialLook::Cull::Off;
+    if (look.blend == MaterialLook::Blend::Opaque) look.blend = MaterialLook::Blend::Alpha;
+    setBlend(look.blend);
+    const auto lines = layoutTextLines(text.text, text.metrics, text.localRect, text.alignment, text.unitsPerPixel,
+                                       [&](const std::string& line) {
+                                           const auto& l = impl.texts.line(line, text.font, text.fontSize,
+                                                                           text.fontStyle);
+                                           return glm::vec2(l.width, l.height);
+                                       });
+    impl.quad.bind();
+    for (const TextLineQuad& q : lines) {
+        const auto& l = impl.texts.line(q.line, text.font, text.fontSize, text.fontStyle);
+        if (l.texture == 0) continue;
+        const glm::mat4 model = glm::scale(glm::translate(draw.model, glm::vec3(q.rect.x, q.rect.y, 0.0f)),
+                                           glm::vec3(q.rect.width, q.rect.height, 1.0f));
+        impl.useScene(look, true, l.texture);
+        impl.setModel(model);
+        glDrawArrays(GL_TRIANGLES, 0, 6);
+        ++stats_.drawCalls;
+        stats_.triangles += 2;
+    }
+}
+
+void GlRenderer::drawSky(const CameraPass& pass) {
+    // Only where the opaque draws left the camera's sky showing.
+    if (pass.clearFlags != ClearFlags::Skybox) return;
+    Impl& impl = *impl_;
+    glDepthMask(GL_FALSE);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_BLEND);
+    impl.sky.use();
+    impl.sky.set("uViewRotationProjection",
+                 pass.projection.projectionMatrix() * glm::mat4(glm::mat3(pass.projection.viewMatrix())));
+    impl.sky.set("uTop", impl.light.skyTop);
+    impl.sky.set("uHorizon", impl.light.skyHorizon);
+    impl.sky.set("uBottom", impl.light.skyBottom);
+    impl.sky.set("uToSun", impl.light.toSun);
+    impl.sky.set("uSunColor", impl.light.sunColor);
+    impl.dome.bind();
+    glDrawArrays(GL_TRIANGLES, 0, impl.domeVertices);
+    ++stats_.drawCalls;
+    stats_.triangles += static_cast<std::size_t>(impl.domeVertices / 3);
+    impl.scene = nullptr;
+}
+
+void GlRenderer::drawEffects(const CameraPass& pass) {
+    // After the scene they sit in: trails and blended particles, then light.
+    Impl& impl = *impl_;
+    std::vector<GlVertex> vertices;
+    auto pushQuad = [&vertices](const glm::vec3& c, const glm::vec3& right, const glm::vec3& up,
+                                const glm::vec4& color) {
+        const glm::vec3 corners[4] = {c - right - up, c + right - up, c + right + up, c - right + up};
+        const glm::vec2 uvs[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+        for (int i : {0, 1, 2, 0, 2, 3}) {
+            GlVertex v;
+            v.position = corners[i];
+            v.uv = uvs[i];
+            v.color = color;
+            vertices.push_back(v);
+        }
+    };
+    auto flush = [&](unsigned texture, MaterialLook::Blend blend, bool fog) {
+        if (vertices.empty()) return;
+        MaterialLook look;
+        look.lit = false;
+        look.blend = blend;
+        look.cull = MaterialLook::Cull::Off;
+        setBlend(blend);
+        impl.useScene(look, fog, texture);
+        impl.setModel(glm::mat4(1.0f));
+        impl.stream.upload(vertices);
+        glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(vertices.size()));
+        ++stats_.drawCalls;
+        stats_.triangles += vertices.size() / 3;
+        vertices.clear();
+    };
+    auto blendOf = [](bool additive) { return additive ? MaterialLook::Blend::Additive : MaterialLook::Blend::Alpha; };
+
+    for (const TrailDraw& trail : pass.trails) {
+        const auto& points = trail.points;
+        for (std::size_t i = 0; i + 1 < points.size(); ++i) {
+            const glm::vec3 a = points[i].position;
+            const glm::vec3 b = points[i + 1].position;
+            const glm::vec3 along = b - a;
+            if (glm::length(along) < 1e-6f) continue;
+            // Across the ribbon, square to the eye.
+            auto side = [&](const glm::vec3& at) {
+                glm::vec3 s = glm::cross(along, impl.cameraPosition - at);
+                return glm::length(s) > 1e-6f ? glm::normalize(s) : impl.cameraRight;
+            };
+            const glm::vec3 sa = side(a) * (0.5f * points[i].width);
+            const glm::vec3 sb = side(b) * (0.5f * points[i + 1].width);
+            const glm::vec4 ca = points[i].color;
+            const glm::vec4 cb = points[i + 1].color;
+            const GlVertex quad[4] = {{a - sa, {0, 1, 0}, {0, 0}, ca},
+                                      {a + sa, {0, 1, 0}, {0, 1}, ca},
+                                      {b + sb, {0, 1, 0}, {1, 1}, cb},
+                                      {b - sb, {0, 1, 0}, {1, 0}, cb}};
+            for (int k : {0, 1, 2, 0, 2, 3}) vertices.push_back(quad[k]);
+        }
+        flush(impl.textures.white(), blendOf(trail.additive), true);
+    }
+    for (const ParticleDraw& emitter : pass.particles) {
+        for (const ParticleSprite& p : emitter.particles) {
+            const float half = p.size * 0.5f;
+            pushQuad(p.position, impl.cameraRight * half, impl.cameraUp * half, p.color);
+        }
+        const unsigned texture = emitter.texture ? impl.textures.get(emitter.texture) : impl.textures.spot();
+        flush(texture, blendOf(emitter.additive), true);
+    }
+    for (const GlowDraw& glow : pass.glows) {
+        const float half = glow.size * 0.5f;
+        pushQuad(glow.position, impl.cameraRight * half, impl.cameraUp * half, glow.color);
+    }
+    flush(impl.textures.spot(), MaterialLook::Blend::Additive, false);
+}
+
+void GlRenderer::drawGui(int width, int height) {
+    // Over everything, in screen pixels.
+    Impl& impl = *impl_;
     glDisable(GL_SCISSOR_TEST);
     glDisable(GL_CULL_FACE);
     glViewport(0, 0, width, height);
@@ -547,27 +536,30 @@ void GlRenderer::render(Engine& engine) {
     }
     glBindSampler(0, 0);
     glDepthMask(GL_TRUE);
+}
 
+void GlRenderer::writeScreenshot() {
     if (window_.takeScreenshotRequest() && pendingScreenshot_.empty()) {
         pendingScreenshot_ = screenshotFolder_ + "/tarnwick-" + timestamp() + ".png";
     }
-    if (!pendingScreenshot_.empty()) {
-        ScreenshotResult result;
-        result.file = std::move(pendingScreenshot_);
-        pendingScreenshot_.clear();
-        if (writePng(result.file, readPixels(), result.error)) {
-            Log::info("Screenshot written to " + result.file);
-        } else {
-            Log::error("Screenshot not written: " + result.error);
-        }
-        lastScreenshot_ = std::move(result);
+    if (pendingScreenshot_.empty()) return;
+    ScreenshotResult result;
+    result.file = std::move(pendingScreenshot_);
+    pendingScreenshot_.clear();
+    if (writePng(result.file, readPixels(), result.error)) {
+        Log::info("Screenshot written to " + result.file);
+    } else {
+        Log::error("Screenshot not written: " + result.error);
     }
+    lastScreenshot_ = std::move(result);
+}
 
+void GlRenderer::finishFrame(const Engine& engine) {
     window_.swapBuffers();
-    impl.texts.endFrame();
+    impl_->texts.endFrame();
     if (engine.time().frameCount() % 60 == 0) {
-        impl.meshes.collect();
-        impl.textures.collect();
+        impl_->meshes.collect();
+        impl_->textures.collect();
     }
 }
 

@@ -20,24 +20,27 @@ struct GlFrameStats {
     std::size_t triangles = 0;
 };
 
-// Draws the engine's scene into a GlWindow with OpenGL 3.3 core: each camera (by depth) clears
-// to its sky, colour or depth, draws its meshes and 3D texts in drawing order with the sun,
-// ambient light and fog of the scene's SceneLighting, then its particles, trails and glows;
-// the GUI goes on top in screen pixels. The frame is presented at the end of render().
+// Draws the frame description (buildRenderFrame) into a GlWindow with OpenGL 3.3 core: each
+// camera (by depth) clears to its sky, colour or depth, draws its opaque meshes and 3D texts,
+// the sky where nothing covers it, the transparent ones back to front, all with the sun,
+// ambient light and fog the frame carries, then its trails, particles and glows; the GUI goes
+// on top in screen pixels. The frame is presented at the end of render(). It looks at no
+// component itself, so what it draws is what a headless run's frame holds.
 // Front faces wind clockwise as seen (as Mesh::recalculateNormals has them); back faces are
 // not drawn unless the material says so (see MaterialLook).
 //
 //     GlWindowResult opened = GlWindow::open({.width = 1136, .height = 640});
 //     if (!opened) { report(opened.error); /* and offer --headless */ }
 //     std::string error;
-//     auto renderer = GlRenderer::create(engine, *opened.window, error);
+//     auto renderer = GlRenderer::create(*opened.window, error);
 //     engine.setRenderBackend(renderer.get());
 //     while (opened.window->pollEvents()) engine.runFrame(seconds);
 class GlRenderer : public RenderBackend {
 public:
-    // Registers the render and effect asset loaders and components (like NullRenderer does)
-    // and builds the shaders. Null, with the reason, when they cannot be built.
-    static std::unique_ptr<GlRenderer> create(Engine& engine, GlWindow& window, std::string& error);
+    // Builds the shaders. Null, with the reason, when they cannot be built. The engine's
+    // components and asset loaders are the program's to register (registerEngineComponents,
+    // registerEngineAssetLoaders).
+    static std::unique_ptr<GlRenderer> create(GlWindow& window, std::string& error);
     ~GlRenderer() override;
 
     void render(Engine& engine) override;
@@ -62,6 +65,25 @@ public:
 private:
     struct Impl;
     explicit GlRenderer(GlWindow& window);
+
+    // The passes of a frame, in the order render() runs them.
+    void clearScreen(int width, int height);
+    // Viewport, scissor and clear of one camera; false when its rectangle is empty.
+    bool beginCamera(const CameraPass& pass);
+    // The pass's draws up to its first transparent one, and from there on.
+    void drawOpaque(const CameraPass& pass);
+    void drawSky(const CameraPass& pass);
+    void drawTransparent(const CameraPass& pass);
+    void drawEffects(const CameraPass& pass);
+    void drawGui(int width, int height);
+    void writeScreenshot();
+    void finishFrame(const Engine& engine);
+
+    void drawScene(const CameraPass& pass, std::size_t begin, std::size_t end);
+    void drawMesh(const SceneDraw& draw);
+    void drawText3D(const SceneDraw& draw);
+    // Where the opaque draws end and the transparent ones begin.
+    static std::size_t firstTransparentDraw(const CameraPass& pass);
 
     GlWindow& window_;
     std::unique_ptr<Impl> impl_;

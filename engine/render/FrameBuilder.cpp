@@ -3,6 +3,9 @@
 #include "engine/Engine.h"
 #include "engine/SceneObject.h"
 #include "engine/Transform.h"
+#include "engine/effects/Glow.h"
+#include "engine/effects/ParticleEmitter.h"
+#include "engine/effects/TrailRenderer.h"
 #include "engine/gui/GuiLayout.h"
 #include "engine/gui/GuiText.h"
 #include "engine/gui/GuiTexture.h"
@@ -12,7 +15,9 @@
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderQueue.h"
+#include "engine/render/SceneLighting.h"
 
+#include <glm/common.hpp>
 #include <glm/geometric.hpp>
 
 #include <algorithm>
@@ -26,8 +31,66 @@ namespace {
 struct Gathered {
     std::vector<Camera*> cameras;
     std::vector<SceneDraw> scene;  // camera-independent part of each scene draw
+    std::vector<TrailDraw> trails;
+    std::vector<ParticleDraw> particles;
+    std::vector<GlowDraw> glows;
+    const SceneLighting* lighting = nullptr;  // the first enabled one
     std::vector<GuiDraw> gui;
 };
+
+FrameLighting lightingOf(const SceneLighting* s) {
+    static const SceneLighting defaults;
+    const SceneLighting& l = s != nullptr ? *s : defaults;
+    FrameLighting out;
+    glm::vec3 dir = l.sunDirection;
+    if (glm::length(dir) < 1e-6f) dir = {0.0f, -1.0f, 0.0f};
+    out.toSun = -glm::normalize(dir);
+    out.sunColor = glm::vec3(l.sunColor.toVec4()) * l.sunIntensity;
+    out.ambient = glm::vec3(l.ambientColor.toVec4());
+    out.fog = l.fog;
+    out.fogColor = glm::vec3(l.fogColor.toVec4());
+    out.fogRange = {l.fogStart, l.fogEnd};
+    out.skyTop = glm::vec3(l.skyTopColor.toVec4());
+    out.skyHorizon = glm::vec3(l.skyHorizonColor.toVec4());
+    out.skyBottom = glm::vec3(l.skyBottomColor.toVec4());
+    return out;
+}
+
+TrailDraw trailDraw(const TrailRenderer& trail, double now) {
+    TrailDraw d;
+    d.objectName = trail.sceneObject().name();
+    d.layer = trail.sceneObject().layer();
+    d.additive = trail.additive;
+    d.points.reserve(trail.points().size());
+    for (const TrailPoint& p : trail.points()) {
+        const float f = trail.ageFraction(p, now);
+        d.points.push_back({p.position, trail.startWidth + (trail.endWidth - trail.startWidth) * f,
+                            glm::mix(trail.startColor.toVec4(), trail.endColor.toVec4(), f)});
+    }
+    return d;
+}
+
+ParticleDraw particleDraw(const ParticleEmitter& emitter) {
+    ParticleDraw d;
+    d.objectName = emitter.sceneObject().name();
+    d.layer = emitter.sceneObject().layer();
+    d.additive = emitter.additive;
+    d.texture = emitter.texture;
+    d.particles.reserve(emitter.particles().size());
+    for (const Particle& p : emitter.particles()) d.particles.push_back({p.position, emitter.sizeOf(p), emitter.colorOf(p)});
+    return d;
+}
+
+GlowDraw glowDraw(const Glow& glow) {
+    GlowDraw d;
+    d.objectName = glow.sceneObject().name();
+    d.layer = glow.sceneObject().layer();
+    d.position = glow.transform().position();
+    d.size = glow.size;
+    d.color = glow.color.toVec4();
+    d.color.a *= glow.intensity;
+    return d;
+}
 
 SceneDraw meshDraw(MeshRenderer& renderer) {
     SceneDraw d;
@@ -106,7 +169,7 @@ GuiDraw guiTextureDraw(GuiTexture& texture, const glm::vec2& screenSize) {
     return d;
 }
 
-enum class Kind { Other, Camera, MeshRenderer, Text3D, GuiText, GuiTexture };
+enum class Kind { Other, Camera, MeshRenderer, Text3D, GuiText, GuiTexture, Trail, Particles, Glow, Lighting };
 
 // What a component is, found by dynamic_cast once per concrete type in a frame: a failing cast
 // walks the class tree comparing type names, and most components are not render components.
@@ -124,7 +187,11 @@ public:
                           : dynamic_cast<Text3D*>(&c)       ? Kind::Text3D
                           : dynamic_cast<GuiText*>(&c)      ? Kind::GuiText
                           : dynamic_cast<GuiTexture*>(&c)   ? Kind::GuiTexture
-                                                            : Kind::Other;
+                          : dynamic_cast<TrailRenderer*>(&c)   ? Kind::Trail
+                          : dynamic_cast<ParticleEmitter*>(&c) ? Kind::Particles
+                          : dynamic_cast<Glow*>(&c)            ? Kind::Glow
+                          : dynamic_cast<SceneLighting*>(&c)   ? Kind::Lighting
+                                                               : Kind::Other;
         known_.emplace_back(type, kind);
         return kind;
     }
@@ -135,6 +202,7 @@ private:
 
 Gathered gather(Engine& engine, const glm::vec2& screenSize) {
     Gathered g;
+    const double now = engine.time().gameTime();
     KindCache kinds;
     const std::vector<Component*> components = engine.findObjectsOfType<Component>();
     g.scene.reserve(components.size() / 2);
@@ -162,13 +230,36 @@ Gathered gather(Engine& engine, const glm::vec2& screenSize) {
             }
             case Kind::GuiText: g.gui.push_back(guiTextDraw(*static_cast<GuiText*>(c), screenSize)); break;
             case Kind::GuiTexture: g.gui.push_back(guiTextureDraw(*static_cast<GuiTexture*>(c), screenSize)); break;
+            case Kind::Trail: {
+                const auto* trail = static_cast<TrailRenderer*>(c);
+                if (trail->points().size() >= 2) g.trails.push_back(trailDraw(*trail, now));
+                break;
+            }
+            case Kind::Particles: {
+                const auto* emitter = static_cast<ParticleEmitter*>(c);
+                if (!emitter->particles().empty()) g.particles.push_back(particleDraw(*emitter));
+                break;
+            }
+            case Kind::Glow: g.glows.push_back(glowDraw(*static_cast<Glow*>(c))); break;
+            case Kind::Lighting:
+                if (g.lighting == nullptr) g.lighting = static_cast<SceneLighting*>(c);
+                break;
             case Kind::Other: break;
         }
     }
     return g;
 }
 
-CameraPass cameraPass(const Camera& camera, const std::vector<SceneDraw>& scene, const glm::vec2& screenSize) {
+template <class Draw> std::vector<Draw> seenBy(const Camera& camera, const std::vector<Draw>& draws) {
+    std::vector<Draw> out;
+    for (const Draw& draw : draws) {
+        if (camera.seesLayer(draw.layer)) out.push_back(draw);
+    }
+    return out;
+}
+
+CameraPass cameraPass(const Camera& camera, const Gathered& g, const glm::vec2& screenSize) {
+    const std::vector<SceneDraw>& scene = g.scene;
     CameraPass pass;
     pass.cameraName = camera.sceneObject().name();
     pass.depth = camera.depth();
@@ -192,6 +283,10 @@ CameraPass cameraPass(const Camera& camera, const std::vector<SceneDraw>& scene,
         pass.draws.push_back(*seen[index]);
         pass.draws.back().distance = keys[index].distance;
     }
+    // Effects are not culled to the view volume: a trail or a particle cloud has no bounds kept.
+    pass.trails = seenBy(camera, g.trails);
+    pass.particles = seenBy(camera, g.particles);
+    pass.glows = seenBy(camera, g.glows);
     return pass;
 }
 
@@ -202,11 +297,12 @@ RenderFrame buildRenderFrame(Engine& engine, const glm::vec2& screenSize) {
     frame.frameNumber = engine.time().frameCount();
     frame.screenSize = screenSize;
     Gathered g = gather(engine, screenSize);
+    frame.lighting = lightingOf(g.lighting);
 
     std::stable_sort(g.cameras.begin(), g.cameras.end(),
                      [](const Camera* a, const Camera* b) { return a->depth() < b->depth(); });
     for (const Camera* camera : g.cameras) {
-        frame.cameras.push_back(cameraPass(*camera, g.scene, screenSize));
+        frame.cameras.push_back(cameraPass(*camera, g, screenSize));
     }
     std::stable_sort(g.gui.begin(), g.gui.end(), [](const GuiDraw& a, const GuiDraw& b) { return a.depth < b.depth; });
     frame.gui = std::move(g.gui);

@@ -16,11 +16,8 @@ class Engine;
 // how transparent.
 class NullRenderer : public RenderBackend {
 public:
-    // Registers the render asset loaders with the engine, and the render components with its
-    // registry unless they are there already (do this before scenes load). The screen is the
-    // current Screen size.
-    explicit NullRenderer(Engine& engine);
-
+    // The screen is the current Screen size. Like every backend it registers nothing: the
+    // program registers the engine's components and asset loaders.
     void render(Engine& engine) override;
 
     const RenderFrame& lastFrame() const { return lastFrame_; }

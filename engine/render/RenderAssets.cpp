@@ -10,6 +10,7 @@
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ObjMeshLoader.h"
+#include "engine/render/SceneLighting.h"
 #include "engine/render/TextureLoader.h"
 #include "engine/text/Font.h"
 
@@ -36,6 +37,7 @@ void registerRenderComponents(ComponentRegistry& registry) {
     registry.add<GuiText>("GuiText");
     registry.add<GuiTexture>("GuiTexture");
     registry.add<Text3D>("Text3D");
+    registry.add<SceneLighting>("SceneLighting");
 }
 
 }  // namespace engine

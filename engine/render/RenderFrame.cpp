@@ -2,6 +2,27 @@
 
 namespace engine {
 
+namespace {
+
+template <class Draw> const Draw* named(const std::vector<Draw>& draws, const std::string& objectName) {
+    for (const Draw& draw : draws) {
+        if (draw.objectName == objectName) {
+            return &draw;
+        }
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+const TrailDraw* CameraPass::findTrail(const std::string& objectName) const { return named(trails, objectName); }
+
+const ParticleDraw* CameraPass::findParticles(const std::string& objectName) const {
+    return named(particles, objectName);
+}
+
+const GlowDraw* CameraPass::findGlow(const std::string& objectName) const { return named(glows, objectName); }
+
 const GuiDraw* RenderFrame::findGuiText(const std::string& text) const {
     for (const GuiDraw& draw : gui) {
         if (draw.kind == GuiDraw::Kind::Text && draw.text == text) {

@@ -23,9 +23,21 @@
 
 namespace engine {
 
-// What a frame shows, worked out once without any drawing API: each camera's draws in drawing
-// order, then the GUI from the bottom layer up. A drawing backend walks it; the null backend
-// keeps it so tests can ask what is on screen.
+// What a frame shows, worked out once without any drawing API: the scene's light, each
+// camera's draws in drawing order followed by its effects, then the GUI from the bottom layer
+// up. A drawing backend walks it; the null backend keeps it so tests can ask what is on screen.
+
+// The light, fog and sky the scene is drawn with, from its first enabled SceneLighting (or that
+// component's defaults when it has none).
+struct FrameLighting {
+    glm::vec3 toSun{0.0f, 1.0f, 0.0f};  // normalised
+    glm::vec3 sunColor{1.0f};           // colour × intensity
+    glm::vec3 ambient{0.5f};
+    bool fog = false;
+    glm::vec3 fogColor{1.0f};
+    glm::vec2 fogRange{0.0f, 1.0f};  // linear, from start to end distance
+    glm::vec3 skyTop{0.0f}, skyHorizon{0.0f}, skyBottom{0.0f};
+};
 
 // A 3D text laid out in local units (pixels × unitsPerPixel), anchor at the object's origin.
 struct TextLayout3D {
@@ -54,6 +66,44 @@ struct SceneDraw {
     std::shared_ptr<const TextLayout3D> text;  // Kind::Text3D
 };
 
+// A trail ribbon through its points, oldest first; the backend turns it to face the camera.
+struct TrailPointDraw {
+    glm::vec3 position{0.0f};
+    float width = 0.0f;
+    glm::vec4 color{1.0f};
+};
+
+struct TrailDraw {
+    std::string objectName;
+    int layer = 0;
+    bool additive = false;
+    std::vector<TrailPointDraw> points;  // at least two
+};
+
+// One emitter's live particles, each a camera-facing square of its size.
+struct ParticleSprite {
+    glm::vec3 position{0.0f};
+    float size = 0.0f;
+    glm::vec4 color{1.0f};
+};
+
+struct ParticleDraw {
+    std::string objectName;
+    int layer = 0;
+    bool additive = true;
+    std::shared_ptr<Texture> texture;  // null: a soft round dot
+    std::vector<ParticleSprite> particles;  // never empty
+};
+
+// A camera-facing soft spot, drawn additively without light or fog.
+struct GlowDraw {
+    std::string objectName;
+    int layer = 0;
+    glm::vec3 position{0.0f};
+    float size = 0.0f;       // diameter
+    glm::vec4 color{1.0f};  // alpha already scaled by the intensity
+};
+
 struct CameraPass {
     std::string cameraName;
     float depth = 0.0f;
@@ -62,6 +112,15 @@ struct CameraPass {
     std::uint32_t cullingMask = 0xffffffffu;
     CameraProjection projection;
     std::vector<SceneDraw> draws;  // in drawing order
+    // The effects of the layers the camera sees, drawn after the scene they sit in in this
+    // order (each kind in creation order).
+    std::vector<TrailDraw> trails;
+    std::vector<ParticleDraw> particles;
+    std::vector<GlowDraw> glows;
+
+    const TrailDraw* findTrail(const std::string& objectName) const;
+    const ParticleDraw* findParticles(const std::string& objectName) const;
+    const GlowDraw* findGlow(const std::string& objectName) const;
 };
 
 struct GuiDraw {
@@ -91,6 +150,7 @@ struct GuiDraw {
 struct RenderFrame {
     std::uint64_t frameNumber = 0;
     glm::vec2 screenSize{0.0f};
+    FrameLighting lighting;
     std::vector<CameraPass> cameras;  // by camera depth, lowest first
     std::vector<GuiDraw> gui;         // by GUI depth, lowest (drawn first) first
 

@@ -15,8 +15,8 @@
 
 #include "engine/Engine.h"
 #include "engine/audio/AudioSource.h"
-#include "engine/gl/scene/ParticleEmitter.h"
-#include "engine/gl/scene/TrailRenderer.h"
+#include "engine/effects/ParticleEmitter.h"
+#include "engine/effects/TrailRenderer.h"
 #include "engine/input/Touch.h"
 #include "engine/Log.h"
 #include "engine/physics/Physics.h"

@@ -7,6 +7,7 @@
 
 #include "engine/ComponentRegistry.h"
 #include "engine/Engine.h"
+#include "engine/EngineRegistration.h"
 #include "engine/render/NullRenderer.h"
 #include "engine/render/RenderAssets.h"
 #include "engine/render/Screen.h"
@@ -42,7 +43,8 @@ protected:
         def.seed = 7;
         def.registry = &registry;
         engine_ = std::make_unique<engine::Engine>(def);
-        renderer_ = std::make_unique<engine::NullRenderer>(*engine_);
+        engine::registerEngineAssetLoaders(*engine_);
+        renderer_ = std::make_unique<engine::NullRenderer>();
         engine_->setRenderBackend(renderer_.get());
     }
 

@@ -2,6 +2,7 @@
 #include "engine/Engine.h"
 #include "engine/LogCapture.h"
 #include "engine/SceneObject.h"
+#include "engine/audio/AudioAssets.h"
 #include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/MixerAudio.h"
@@ -55,6 +56,7 @@ protected:
 
     TempDataFolder folder_;
     ComponentRegistry registry_;
+    int registered_ = (registerAudioComponents(registry_), 0);
     Engine engine_{EngineDef{folder_.path(), 1, &registry_}};
     NullAudio audio_{engine_};
     int attached_ = (engine_.setAudioBackend(&audio_), 0);

@@ -2,12 +2,12 @@
 // again inside xvfb-run; that second run draws a small scene and writes a screenshot, which the
 // first run then checks.
 #include "engine/Engine.h"
+#include "engine/EngineRegistration.h"
 #include "engine/SceneObject.h"
 #include "engine/Transform.h"
 #include "engine/gl/GlRenderer.h"
 #include "engine/gl/GlWindow.h"
 #include "engine/gl/PngImage.h"
-#include "engine/gl/scene/SceneLighting.h"
 #include "engine/gui/GuiText.h"
 #include "engine/gui/GuiTexture.h"
 #include "engine/render/Camera.h"
@@ -15,6 +15,7 @@
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/SceneLighting.h"
 #include "engine/render/Screen.h"
 
 #include "engine/TempDataFolder.h"
@@ -69,7 +70,8 @@ void drawScene(const std::string& file) {
     std::filesystem::create_directories(data.path() / "Textures");
     ASSERT_TRUE(writePng((data.path() / "Textures/Grass.png").string(), grassPicture, error));
     Engine engine(EngineDef{data.path()});
-    auto renderer = GlRenderer::create(engine, *opened.window, error);
+    registerEngineAssetLoaders(engine);
+    auto renderer = GlRenderer::create(*opened.window, error);
     ASSERT_NE(renderer, nullptr) << error;
     engine.setRenderBackend(renderer.get());
 

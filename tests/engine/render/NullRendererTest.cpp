@@ -1,6 +1,9 @@
 #include "engine/Engine.h"
 #include "engine/SceneObject.h"
 #include "engine/Transform.h"
+#include "engine/effects/Glow.h"
+#include "engine/effects/ParticleEmitter.h"
+#include "engine/effects/TrailRenderer.h"
 #include "engine/gui/GuiText.h"
 #include "engine/gui/GuiTexture.h"
 #include "engine/gui/Text3D.h"
@@ -11,6 +14,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/NullRenderer.h"
 #include "engine/render/RenderQueue.h"
+#include "engine/render/SceneLighting.h"
 #include "engine/render/Screen.h"
 
 #include <gtest/gtest.h>
@@ -66,7 +70,7 @@ protected:
         return m;
     }();
     Engine engine_;
-    NullRenderer renderer_{engine_};
+    NullRenderer renderer_;
 };
 
 TEST_F(NullRendererTest, GuiPlacedFromBottomLeftAndLayeredByDepth) {
@@ -171,6 +175,123 @@ TEST_F(NullRendererTest, CamerasByDepthSeeTheirLayersOpaqueFrontToBackThenTransp
     engine_.runFrame(0.02);
     EXPECT_EQ(drawnNames(0),
               (std::vector<std::string>{"NearRock", "NoMaterial", "FarWall", "NearGlass", "FarGlass", "Label", "Bar"}));
+}
+
+TEST_F(NullRendererTest, EachCameraCarriesTheTrailsParticlesAndGlowsOfItsLayers) {
+    auto& mainObject = object("MainCamera", {0, 0, -10});
+    mainObject.addComponent<Camera>();
+    auto& sparksOnlyObject = object("SparksCamera", {0, 0, -10});
+    auto* sparksOnly = sparksOnlyObject.addComponent<Camera>();
+    sparksOnly->setDepth(1);
+    sparksOnly->setCullingMask(1u << 3);
+
+    auto& ribbon = object("Ribbon", {0, 0, 0});
+    auto* trail = ribbon.addComponent<TrailRenderer>();
+    trail->time = 1.0f;
+    trail->startWidth = 0.4f;
+    trail->endWidth = 0.0f;
+    trail->startColor = Colour(1, 1, 1, 1);
+    trail->endColor = Colour(1, 0, 0, 0);
+    object("Unlaid", {5, 0, 0}).addComponent<TrailRenderer>()->emitting = false;  // no points
+
+    auto& sparks = object("Sparks", {0, 2, 0}, 3);
+    auto* emitter = sparks.addComponent<ParticleEmitter>();
+    emitter->emitting = false;
+    emitter->minLifetime = emitter->maxLifetime = 1.0f;
+    emitter->startSize = 0.5f;
+    emitter->endSize = 0.1f;
+    object("Idle", {0, 2, 0}).addComponent<ParticleEmitter>()->emitting = false;  // no particles
+
+    auto* halo = object("Halo", {1, 2, 3}).addComponent<Glow>();
+    halo->color = Colour(1, 0.5f, 0, 0.8f);
+    halo->size = 2.0f;
+    halo->intensity = 0.5f;
+    object("Off", {0, 0, 0}).addComponent<Glow>()->setEnabled(false);
+
+    // The ribbon is laid over three frames, 0.1 s apart; the burst ages one frame.
+    engine_.runFrame(0.1);
+    ribbon.transform().setPosition({1, 0, 0});
+    engine_.runFrame(0.1);
+    ribbon.transform().setPosition({2, 0, 0});
+    emitter->emitBurst(5);
+    engine_.runFrame(0.1);
+
+    const RenderFrame& frame = renderer_.lastFrame();
+    ASSERT_EQ(frame.cameras.size(), 2u);
+    const CameraPass& all = frame.cameras[0];
+    ASSERT_EQ(all.trails.size(), 1u);
+    const TrailDraw& drawn = all.trails[0];
+    EXPECT_EQ(drawn.objectName, "Ribbon");
+    ASSERT_EQ(drawn.points.size(), 3u);
+    // Oldest first; widths and colours by age over the trail's second.
+    const struct {
+        float x, age;
+    } expected[] = {{0, 0.2f}, {1, 0.1f}, {2, 0.0f}};
+    for (std::size_t i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(drawn.points[i].position, glm::vec3(expected[i].x, 0, 0));
+        EXPECT_NEAR(drawn.points[i].width, 0.4f * (1.0f - expected[i].age), 1e-5f);
+        EXPECT_NEAR(drawn.points[i].color.g, 1.0f - expected[i].age, 1e-5f);
+        EXPECT_NEAR(drawn.points[i].color.a, 1.0f - expected[i].age, 1e-5f);
+    }
+
+    ASSERT_EQ(all.particles.size(), 1u);
+    const ParticleDraw& cloud = all.particles[0];
+    EXPECT_EQ(cloud.objectName, "Sparks");
+    EXPECT_TRUE(cloud.additive);
+    EXPECT_EQ(cloud.texture, nullptr);
+    ASSERT_EQ(cloud.particles.size(), 5u);
+    for (const ParticleSprite& p : cloud.particles) EXPECT_NEAR(p.size, 0.5f - 0.4f * 0.1f, 1e-5f);
+
+    ASSERT_EQ(all.glows.size(), 1u);
+    EXPECT_EQ(all.glows[0].objectName, "Halo");
+    EXPECT_EQ(all.glows[0].position, glm::vec3(1, 2, 3));
+    EXPECT_FLOAT_EQ(all.glows[0].size, 2.0f);
+    EXPECT_EQ(all.glows[0].color, glm::vec4(1, 0.5f, 0, 0.4f));
+
+    const CameraPass& layer3 = frame.cameras[1];
+    EXPECT_EQ(layer3.findTrail("Ribbon"), nullptr);
+    EXPECT_EQ(layer3.findGlow("Halo"), nullptr);
+    ASSERT_NE(layer3.findParticles("Sparks"), nullptr);
+    EXPECT_EQ(layer3.findParticles("Sparks")->particles.size(), 5u);
+
+    // Switched off, an effect leaves the frame; its state stays for when it is back.
+    trail->setEnabled(false);
+    engine_.runFrame(0.02);
+    EXPECT_TRUE(renderer_.lastFrame().cameras[0].trails.empty());
+}
+
+TEST_F(NullRendererTest, TheFrameCarriesTheScenesLightingOrTheDefaults) {
+    object("MainCamera", {0, 0, -10}).addComponent<Camera>();
+    engine_.runFrame(0.02);
+    const SceneLighting defaults;
+    const FrameLighting unlit = renderer_.lastFrame().lighting;
+    EXPECT_NEAR(glm::length(unlit.toSun), 1.0f, 1e-5f);
+    EXPECT_GT(unlit.toSun.y, 0.0f) << "the default sun shines down, so the way to it is up";
+    EXPECT_EQ(unlit.skyTop, glm::vec3(defaults.skyTopColor.toVec4()));
+    EXPECT_FALSE(unlit.fog);
+
+    auto* off = object("Dusk", {0, 0, 0}).addComponent<SceneLighting>();
+    off->setEnabled(false);
+    auto* lighting = object("Noon", {0, 0, 0}).addComponent<SceneLighting>();
+    lighting->sunDirection = {0, -2, 0};
+    lighting->sunColor = Colour(1, 0.5f, 0.25f, 1);
+    lighting->sunIntensity = 2.0f;
+    lighting->fog = true;
+    lighting->fogStart = 10.0f;
+    lighting->fogEnd = 90.0f;
+    object("Second", {0, 0, 0}).addComponent<SceneLighting>()->sunIntensity = 0.1f;  // not the first
+    engine_.runFrame(0.02);
+    const FrameLighting& lit = renderer_.lastFrame().lighting;
+    EXPECT_EQ(lit.toSun, glm::vec3(0, 1, 0));
+    EXPECT_EQ(lit.sunColor, glm::vec3(2, 1, 0.5f));
+    EXPECT_TRUE(lit.fog);
+    EXPECT_EQ(lit.fogRange, glm::vec2(10, 90));
+
+    // A sun without a direction shines straight down rather than from nowhere.
+    lighting->sunDirection = {0, 0, 0};
+    engine_.runFrame(0.02);
+    EXPECT_EQ(renderer_.lastFrame().lighting.toSun, glm::vec3(0, 1, 0));
 }
 
 TEST_F(NullRendererTest, CameraComponentFollowsItsTransform) {

@@ -1,5 +1,6 @@
 #include "engine/ComponentRegistry.h"
 #include "engine/Engine.h"
+#include "engine/EngineRegistration.h"
 #include "engine/LogCapture.h"
 #include "engine/gui/GuiText.h"
 #include "engine/gui/GuiTexture.h"
@@ -80,7 +81,8 @@ TEST_F(RenderSceneFileTest, SceneFileSetsCameraGuiAndMaterialFields) {
 
     LogCapture log;
     Engine engine(EngineDef{data(), 1, &registry_});
-    NullRenderer renderer(engine);
+    registerEngineAssetLoaders(engine);
+    NullRenderer renderer;
     engine.setRenderBackend(&renderer);
     ASSERT_TRUE(engine.loadScene("hud"));
     engine.runFrame(0.02);

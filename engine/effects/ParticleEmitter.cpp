@@ -1,4 +1,4 @@
-#include "engine/gl/scene/ParticleEmitter.h"
+#include "engine/effects/ParticleEmitter.h"
 
 #include "engine/Engine.h"
 #include "engine/Transform.h"

@@ -3,8 +3,8 @@
 #include "engine/LogCapture.h"
 #include "engine/SceneObject.h"
 #include "engine/Transform.h"
-#include "engine/gl/scene/Animation.h"
-#include "engine/gl/scene/SceneEffects.h"
+#include "engine/animation/Animation.h"
+#include "engine/animation/AnimationAssets.h"
 
 #include "engine/TempDataFolder.h"
 
@@ -78,10 +78,10 @@ TEST(AnimationComponentTest, OnceStopsAtTheLastKeyAndScenesDeclareClips) {
         {"name": "Broken", "components": [{"type": "Animation", "fields": {"clip": "Animations/Bad"}}]}
     ]})");
     ComponentRegistry registry;
-    registerSceneEffectComponents(registry);
+    registerAnimationComponents(registry);
     LogCapture log;
     Engine engine(EngineDef{folder.path(), 1, &registry});
-    registerSceneEffectLoaders(engine);
+    registerAnimationLoaders(engine);
     ASSERT_TRUE(engine.loadScene("lift"));
     engine.runFrame(0.25);
     Animation* lift = engine.find("Lift")->getComponent<Animation>();

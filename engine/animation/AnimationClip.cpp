@@ -1,4 +1,4 @@
-#include "engine/gl/scene/AnimationClip.h"
+#include "engine/animation/AnimationClip.h"
 
 #include "engine/Transform.h"
 

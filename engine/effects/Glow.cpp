@@ -1,4 +1,4 @@
-#include "engine/gl/scene/Glow.h"
+#include "engine/effects/Glow.h"
 
 namespace engine {
 

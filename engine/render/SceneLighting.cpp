@@ -1,17 +1,6 @@
-#include "engine/gl/scene/SceneLighting.h"
-
-#include "engine/Engine.h"
+#include "engine/render/SceneLighting.h"
 
 namespace engine {
-
-const SceneLighting* SceneLighting::find() {
-    Engine* engine = Engine::currentOrNull();
-    if (engine == nullptr) return nullptr;
-    for (SceneLighting* lighting : engine->findObjectsOfType<SceneLighting>()) {
-        if (lighting->enabled()) return lighting;
-    }
-    return nullptr;
-}
 
 void SceneLighting::registerFields(FieldList<SceneLighting>& f) {
     f.field("sunDirection", &SceneLighting::sunDirection)

@@ -8,8 +8,9 @@
 
 namespace engine {
 
-// The light, fog and sky of a scene. The first active one is used; without one a scene gets
-// the defaults below (a bright midday sun from behind the left shoulder and a clear blue sky).
+// The light, fog and sky of a scene. The frame is drawn with the first active one; without one
+// a scene gets the defaults below (a bright midday sun from behind the left shoulder and a clear
+// blue sky).
 class SceneLighting : public Component {
 public:
     // Where the sunlight travels to (it need not be normalised).
@@ -29,9 +30,6 @@ public:
     Colour skyTopColor{0.22f, 0.48f, 0.88f, 1.0f};
     Colour skyHorizonColor{0.72f, 0.86f, 0.98f, 1.0f};
     Colour skyBottomColor{0.55f, 0.62f, 0.7f, 1.0f};
-
-    // The first active, enabled one in the current engine, else null.
-    static const SceneLighting* find();
 
     static void registerFields(FieldList<SceneLighting>& fields);
 };

@@ -1,4 +1,4 @@
-#include "engine/gl/scene/TrailRenderer.h"
+#include "engine/effects/TrailRenderer.h"
 
 #include "engine/Engine.h"
 #include "engine/Transform.h"

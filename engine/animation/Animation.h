@@ -3,7 +3,7 @@
 #include "engine/Asset.h"
 #include "engine/Component.h"
 #include "engine/ComponentRegistry.h"
-#include "engine/gl/scene/AnimationClip.h"
+#include "engine/animation/AnimationClip.h"
 
 #include <memory>
 #include <string>

@@ -1,8 +1,8 @@
 #include "engine/Engine.h"
 #include "engine/SceneObject.h"
 #include "engine/Transform.h"
-#include "engine/gl/scene/ParticleEmitter.h"
-#include "engine/gl/scene/TrailRenderer.h"
+#include "engine/effects/ParticleEmitter.h"
+#include "engine/effects/TrailRenderer.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "engine/gl/scene/Animation.h"
+#include "engine/animation/Animation.h"
 
 #include "engine/DataFolder.h"
 #include "engine/Engine.h"
