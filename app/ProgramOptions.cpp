@@ -3,7 +3,11 @@
 #include <CLI/CLI.hpp>
 
 #include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstdint>
 #include <sstream>
+#include <system_error>
 
 namespace app {
 
@@ -27,6 +31,40 @@ bool parseScreenSize(const std::string& text, int& width, int& height) {
     }
 }
 
+// The whole text is a number within [lo, hi] (above lo only when loExcluded); NaN and the
+// infinities are no numbers here, as they would never stop a run or never advance one.
+CLI::Validator finiteNumber(double lo, double hi, bool loExcluded) {
+    std::ostringstream range;
+    range.precision(10);
+    range << (loExcluded ? "more than " : "") << lo << (loExcluded ? " and at most " : " to ") << hi;
+    return CLI::Validator(
+        [lo, hi, loExcluded, text = range.str()](std::string& input) -> std::string {
+            double v = 0;
+            const char* end = input.data() + input.size();
+            auto [ptr, ec] = std::from_chars(input.data(), end, v);
+            if (ec != std::errc{} || ptr != end || !std::isfinite(v) || v > hi || v < lo || (loExcluded && v == lo))
+                return "expects a number " + text + ", got \"" + input + "\"";
+            return {};
+        },
+        "NUMBER", "finite number");
+}
+
+// The whole text is a decimal integer within [lo, hi].
+template <class Integer>
+CLI::Validator integerIn(Integer lo, Integer hi) {
+    return CLI::Validator(
+        [lo, hi](std::string& input) -> std::string {
+            Integer v = 0;
+            const char* end = input.data() + input.size();
+            auto [ptr, ec] = std::from_chars(input.data(), end, v);
+            if (ec != std::errc{} || ptr != end || v < lo || v > hi)
+                return "expects an integer " + std::to_string(lo) + " to " + std::to_string(hi) + ", got \"" + input +
+                       "\"";
+            return {};
+        },
+        "INT", "integer in range");
+}
+
 }  // namespace
 
 ParseResult parseProgramOptions(const std::vector<std::string>& args, const std::string& defaultDataDir,
@@ -42,19 +80,20 @@ ParseResult parseProgramOptions(const std::vector<std::string>& args, const std:
 
     cli.add_flag("--headless", o.headless, "No window and no audio device (null backends)");
     int64_t frames = 0;
-    auto* framesOpt = cli.add_option("--frames", frames, "Stop after N frames")->check(CLI::NonNegativeNumber);
+    auto* framesOpt = cli.add_option("--frames", frames, "Stop after N frames")->check(integerIn<int64_t>(0, MAX_FRAMES));
     double runTime = 0;
     auto* runTimeOpt = cli.add_option("--run-time", runTime, "Stop after this many seconds of real time")
-                           ->check(CLI::PositiveNumber);
+                           ->check(finiteNumber(0.0, MAX_RUN_TIME, true));
     double frameTime = 0;
     auto* frameTimeOpt = cli.add_option("--frame-time", frameTime, "Fixed frame time in seconds (headless default 1/60)")
-                             ->check(CLI::Range(0.0001, 1.0));
-    auto* seedOpt = cli.add_option("--seed", o.seed, "Random seed (same inputs and seed, same run)");
+                             ->check(finiteNumber(MIN_FRAME_TIME, MAX_FRAME_TIME, false));
+    auto* seedOpt = cli.add_option("--seed", o.seed, "Random seed (same inputs and seed, same run)")
+                       ->check(integerIn<uint64_t>(0, UINT64_MAX));
     cli.add_option("--scene", o.scene, "Start at this scene instead of the start-up scene");
     std::vector<int> worldLevel;
     auto* levelOpt = cli.add_option("--level", worldLevel, "Start a level directly: world index and level index")
                          ->expected(2)
-                         ->check(CLI::NonNegativeNumber);
+                         ->check(integerIn<int>(0, INT32_MAX));
     cli.add_option("--input", o.inputFile, "Scripted input timeline to play (headless runs and replays)")
         ->check(CLI::ExistingFile);
     cli.add_option("--record-input", o.recordInputFile, "Record the run's input to this file");
@@ -67,7 +106,7 @@ ParseResult parseProgramOptions(const std::vector<std::string>& args, const std:
                    "Folder of the textures, meshes and sounds made at build time (searched after --data)");
     int64_t shotFrame = 0;
     auto* shotFrameOpt = cli.add_option("--screenshot-frame", shotFrame, "Write a screenshot of this frame")
-                             ->check(CLI::NonNegativeNumber);
+                             ->check(integerIn<int64_t>(0, MAX_FRAMES));
     cli.add_option("--screenshot", o.screenshotPath, "PNG file for the screenshot");
     cli.add_option("--log", o.logFile, "Append the log to this file");
     cli.add_option("--analytics-log", o.analyticsLogFile, "Append one JSON line per analytics event to this file");

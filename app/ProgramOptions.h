@@ -7,6 +7,12 @@
 
 namespace app {
 
+// Limits of the numeric options (shown in the README's options table).
+inline constexpr int64_t MAX_FRAMES = 1'000'000'000;
+inline constexpr double MAX_RUN_TIME = 10'000'000.0;  // seconds, about 115 days
+inline constexpr double MIN_FRAME_TIME = 0.0001;
+inline constexpr double MAX_FRAME_TIME = 1.0;
+
 // What the command line asked for. Parsing never exits the process: it says what to do.
 struct ProgramOptions {
     bool headless = false;

@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <iterator>
 #include <vector>
 
@@ -193,6 +194,13 @@ std::shared_ptr<const DataFile> DataFile::parse(std::string path, std::string te
     file->path_ = std::move(path);
     file->text_ = std::move(text);
     const std::string& t = file->text_;
+    file->lineStarts_.push_back(0);
+    for (std::size_t i = t.find('\n'); i != std::string::npos; i = t.find('\n', i + 1)) file->lineStarts_.push_back(i + 1);
+    // The JSON reader takes a NUL for the end of the text and would not see what follows it.
+    if (const std::size_t nul = t.find('\0'); nul != std::string::npos) {
+        error = file->errorAt(nul, "a NUL byte is not allowed in JSON");
+        return nullptr;
+    }
     const char* cursor = t.data();
     TreeBuilder builder(t, &cursor, file->root_);
     TrackingIterator first(t.data(), &cursor), last(t.data() + t.size(), &cursor);
@@ -206,17 +214,10 @@ std::shared_ptr<const DataFile> DataFile::parse(std::string path, std::string te
 }
 
 void DataFile::lineColumn(std::size_t offset, int& line, int& column) const {
-    line = 1;
-    column = 1;
     if (offset > text_.size()) offset = text_.size();
-    for (std::size_t i = 0; i < offset; ++i) {
-        if (text_[i] == '\n') {
-            ++line;
-            column = 1;
-        } else {
-            ++column;
-        }
-    }
+    const auto next = std::upper_bound(lineStarts_.begin(), lineStarts_.end(), offset);
+    line = static_cast<int>(next - lineStarts_.begin());
+    column = static_cast<int>(offset - *(next - 1)) + 1;
 }
 
 DataError DataFile::errorAt(std::size_t offset, std::string what) const {

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace engine {
 
@@ -29,6 +30,8 @@ public:
 private:
     std::string path_;
     std::string text_;
+    // Offset at which each line begins, so that finding a place does not rescan the text.
+    std::vector<std::size_t> lineStarts_;
     JsonNode root_;
 };
 

@@ -63,14 +63,17 @@ void GameController::reloadCachedSavedData() {
 
     const int today = CalendarClock::dayOfYear();
     if (s.getString("firstrun.version", "") == version) {
-        int days = today - s.getInt("firstrun.dayofyear", today);
-        // Only the day of the year is kept, so a negative difference means the version first
-        // ran last year: that year's length brings it back.
-        if (days < 0) days += CalendarClock::daysInYear(CalendarClock::year() - 1);
-        if (days < 0) {
-            warnOutOfRange("firstrun.dayofyear", std::to_string(s.getInt("firstrun.dayofyear", today)),
-                           "today");
-            days = 0;
+        const int firstDay = s.getInt("firstrun.dayofyear", today);
+        int days = 0;
+        if (firstDay < 1 || firstDay > 366) {
+            // Not a day of any year: when this version first ran is unknown, so it counts as today.
+            warnOutOfRange("firstrun.dayofyear", std::to_string(firstDay), "today");
+        } else {
+            days = today - firstDay;
+            // Only the day of the year is kept, so a negative difference means the version first
+            // ran last year: that year's length brings it back.
+            if (days < 0) days += CalendarClock::daysInYear(CalendarClock::year() - 1);
+            days = std::max(days, 0);
         }
         daysSinceCurrentVersionWasFirstRun = days;
     } else {

@@ -1,5 +1,6 @@
 #include "common/utility/FileStream.h"
 
+#include "common/utility/ConfinedDirectory.h"
 #include "common/utility/Exceptions.h"
 
 #include <algorithm>
@@ -30,8 +31,17 @@ void FileStream::SetWriteLimitForTesting(std::int64_t bytes) {
 
 FileStream::FileStream(const std::filesystem::path& path, FileMode mode, FileAccess access)
     : path_(path), access_(access) {
-    int flags = O_CLOEXEC;
-    switch (access) {
+    Open(AT_FDCWD, path.c_str(), mode, 0);
+}
+
+FileStream::FileStream(const ConfinedDirectory& directory, const std::string& name, FileMode mode, FileAccess access)
+    : path_(directory.path() / name), access_(access) {
+    Open(directory.fd(), name.c_str(), mode, O_NOFOLLOW);
+}
+
+void FileStream::Open(int directoryFd, const char* name, FileMode mode, int extraFlags) {
+    int flags = O_CLOEXEC | extraFlags;
+    switch (access_) {
         case FileAccess::Read: flags |= O_RDONLY; break;
         case FileAccess::Write: flags |= O_WRONLY; break;
         case FileAccess::ReadWrite: flags |= O_RDWR; break;
@@ -42,14 +52,14 @@ FileStream::FileStream(const std::filesystem::path& path, FileMode mode, FileAcc
         case FileMode::CreateNew: flags |= O_CREAT | O_EXCL; break;
     }
     do {
-        fd_ = ::open(path.c_str(), flags, 0644);
+        fd_ = ::openat(directoryFd, name, flags, 0644);
     } while (fd_ < 0 && errno == EINTR);
     if (fd_ < 0) {
         const int error = errno;
         if (error == ENOENT && mode == FileMode::Open) {
-            throw FileNotFoundException("Could not find file '" + path.string() + "'.");
+            throw FileNotFoundException("Could not find file '" + path_.string() + "'.");
         }
-        throw IOException(Describe("Cannot open", path, error));
+        throw IOException(Describe("Cannot open", path_, error));
     }
 }
 

@@ -3,9 +3,12 @@
 #include "common/utility/Stream.h"
 
 #include <filesystem>
+#include <string>
 #include <vector>
 
 namespace Zanvo::Common::Utility {
+
+class ConfinedDirectory;
 
 enum class FileMode {
     Open,       // must exist
@@ -20,6 +23,8 @@ enum class FileAccess { Read, Write, ReadWrite };
 class FileStream : public Stream {
 public:
     FileStream(const std::filesystem::path& path, FileMode mode, FileAccess access);
+    // The entry `name` of an open directory, never through a link (`path` names it in errors).
+    FileStream(const ConfinedDirectory& directory, const std::string& name, FileMode mode, FileAccess access);
     ~FileStream() override;
 
     bool CanRead() const override { return fd_ >= 0 && access_ != FileAccess::Write; }
@@ -49,6 +54,7 @@ public:
     static void SetWriteLimitForTesting(std::int64_t bytes);
 
 private:
+    void Open(int directoryFd, const char* name, FileMode mode, int extraFlags);
     void CheckOpen() const;
     void FlushWriteBuffer();
     void WriteRaw(const std::uint8_t* data, std::size_t count);

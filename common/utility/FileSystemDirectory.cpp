@@ -5,8 +5,7 @@
 namespace Zanvo::Common::Utility {
 
 bool FileSystemDirectory::exists() const {
-    std::error_code error;
-    return std::filesystem::is_directory(absolutePath_, error);
+    return fileSystem_.DirectoryExists(absolutePath_);
 }
 
 std::vector<std::shared_ptr<IDirectory>> FileSystemDirectory::GetSubdirectories() const {
@@ -30,7 +29,7 @@ std::string FileSystemDirectory::ToRelativePath(const std::filesystem::path& abs
 }
 
 void FileSystemDirectory::Delete(bool recursive) {
-    SafeFileSystem::DeleteDirectory(absolutePath_, recursive);
+    fileSystem_.DeleteDirectory(absolutePath_, recursive);
 }
 
 }  // namespace Zanvo::Common::Utility

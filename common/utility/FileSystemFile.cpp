@@ -1,13 +1,18 @@
 #include "common/utility/FileSystemFile.h"
 
+#include "common/utility/ConfinedDirectory.h"
 #include "common/utility/Exceptions.h"
 #include "common/utility/FileStream.h"
 
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <system_error>
+#include <optional>
+#include <string>
+#include <vector>
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace Zanvo::Common::Utility {
@@ -16,39 +21,46 @@ namespace fs = std::filesystem;
 
 namespace {
 
-fs::path Side(const fs::path& path, const char* suffix) {
-    return fs::path(path.native() + suffix);
+// Where a file of the system is: its directory, opened beneath the root, and its name there.
+// Side files share the directory, so one walk serves a whole save, load or revert.
+struct Place {
+    ConfinedDirectory directory;
+    std::string name;
+};
+
+Place PlaceOf(const SafeFileSystem& system, const fs::path& absolutePath, bool create) {
+    const fs::path relative = system.BelowConfinementRoot(absolutePath);
+    return Place{ConfinedDirectory::Open(system.confinementRoot(), relative.parent_path(), create),
+                 relative.filename().string()};
 }
 
-bool Exists(const fs::path& path) {
-    std::error_code error;
-    return fs::exists(fs::symlink_status(path, error));
+bool Exists(const ConfinedDirectory& directory, const std::string& name) {
+    struct stat info {};
+    return directory.Stat(name, info);
 }
 
-void Rename(const fs::path& from, const fs::path& to) {
-    if (std::rename(from.c_str(), to.c_str()) != 0) {
-        throw IOException("Cannot move '" + from.string() + "' to '" + to.string() + "': " + std::strerror(errno));
+void Rename(const ConfinedDirectory& directory, const std::string& from, const std::string& to) {
+    if (::renameat(directory.fd(), from.c_str(), directory.fd(), to.c_str()) != 0) {
+        throw IOException("Cannot move '" + (directory.path() / from).string() + "' to '" +
+                          (directory.path() / to).string() + "': " + std::strerror(errno));
     }
 }
 
-void Remove(const fs::path& path) {
-    std::error_code error;
-    fs::remove(path, error);
-    if (error) {
-        throw IOException("Cannot delete '" + path.string() + "': " + error.message());
+void Remove(const ConfinedDirectory& directory, const std::string& name) {
+    if (::unlinkat(directory.fd(), name.c_str(), 0) != 0 && errno != ENOENT) {
+        throw IOException("Cannot delete '" + (directory.path() / name).string() + "': " + std::strerror(errno));
     }
 }
 
-void RemoveQuietly(const fs::path& path) noexcept {
-    std::error_code error;
-    fs::remove(path, error);
+void RemoveQuietly(const ConfinedDirectory& directory, const std::string& name) noexcept {
+    ::unlinkat(directory.fd(), name.c_str(), 0);
 }
 
-void CreateParents(const fs::path& path) {
-    std::error_code error;
-    fs::create_directories(path.parent_path(), error);
-    if (error) {
-        throw IOException("Cannot create directory '" + path.parent_path().string() + "': " + error.message());
+// A side file about to take F's place must be a file of its own: a link there would make F lead
+// wherever it points.
+void RequireRegularFile(const ConfinedDirectory& directory, const std::string& name) {
+    if (!directory.IsRegularFile(name)) {
+        throw IOException("Refused '" + (directory.path() / name).string() + "': it is not a regular file");
     }
 }
 
@@ -63,21 +75,33 @@ const FileSystemFile& SameKind(const IFile& destination) {
 }  // namespace
 
 bool FileSystemFile::exists() const {
-    std::error_code error;
-    return fs::is_regular_file(absolutePath_, error);
+    try {
+        const Place place = PlaceOf(fileSystem_, absolutePath_, false);
+        return place.directory.IsRegularFile(place.name);
+    } catch (const IOException&) {
+        return false;
+    }
 }
 
 std::int64_t FileSystemFile::GetSize() const {
-    std::error_code error;
-    const auto size = fs::file_size(absolutePath_, error);
-    if (error) {
-        throw FileNotFoundException("Could not find file '" + absolutePath_.string() + "'.");
+    try {
+        const Place place = PlaceOf(fileSystem_, absolutePath_, false);
+        struct stat info {};
+        if (place.directory.Stat(place.name, info) && S_ISREG(info.st_mode)) {
+            return static_cast<std::int64_t>(info.st_size);
+        }
+    } catch (const IOException&) {
     }
-    return static_cast<std::int64_t>(size);
+    throw FileNotFoundException("Could not find file '" + absolutePath_.string() + "'.");
 }
 
 void FileSystemFile::Delete() {
-    Remove(absolutePath_);
+    try {
+        const Place place = PlaceOf(fileSystem_, absolutePath_, false);
+        Remove(place.directory, place.name);
+    } catch (const FileNotFoundException&) {
+        // Nothing to delete.
+    }
 }
 
 void FileSystemFile::CopyTo(const IFile& destination, bool overwrite) {
@@ -85,13 +109,38 @@ void FileSystemFile::CopyTo(const IFile& destination, bool overwrite) {
     if (!exists()) {
         throw FileNotFoundException("Could not find file '" + absolutePath_.string() + "'.");
     }
-    CreateParents(target.absolutePath_);
-    std::error_code error;
-    fs::copy_file(absolutePath_, target.absolutePath_,
-                  overwrite ? fs::copy_options::overwrite_existing : fs::copy_options::none, error);
-    if (error) {
-        throw IOException("Cannot copy '" + absolutePath_.string() + "' to '" + target.absolutePath_.string() +
-                          "': " + error.message());
+    auto fail = [&](int error) {
+        return IOException("Cannot copy '" + absolutePath_.string() + "' to '" + target.absolutePath_.string() +
+                           "': " + std::strerror(error));
+    };
+    const Place from = PlaceOf(fileSystem_, absolutePath_, false);
+    const Place to = PlaceOf(target.fileSystem_, target.absolutePath_, true);
+    FileStream input(from.directory, from.name, FileMode::Open, FileAccess::Read);
+    const int fd = to.directory.OpenEntry(to.name, O_WRONLY | O_CREAT | (overwrite ? O_TRUNC : O_EXCL));
+    if (fd < 0) {
+        throw fail(errno);
+    }
+    std::vector<std::uint8_t> buffer(64 * 1024);
+    int error = 0;
+    while (error == 0) {
+        const std::size_t got = input.Read(buffer);
+        if (got == 0) {
+            break;
+        }
+        for (std::size_t done = 0; done < got && error == 0;) {
+            const ssize_t written = ::write(fd, buffer.data() + done, got - done);
+            if (written < 0 && errno != EINTR) {
+                error = errno;
+            } else if (written > 0) {
+                done += static_cast<std::size_t>(written);
+            }
+        }
+    }
+    if (::close(fd) != 0 && error == 0 && errno != EINTR) {
+        error = errno;
+    }
+    if (error != 0) {
+        throw fail(error);
     }
 }
 
@@ -100,27 +149,38 @@ void FileSystemFile::MoveTo(const IFile& destination) {
     if (!exists()) {
         throw FileNotFoundException("Could not find file '" + absolutePath_.string() + "'.");
     }
-    if (Exists(target.absolutePath_)) {
+    const Place from = PlaceOf(fileSystem_, absolutePath_, false);
+    const Place to = PlaceOf(target.fileSystem_, target.absolutePath_, true);
+    if (Exists(to.directory, to.name)) {
         throw IOException("Cannot move '" + absolutePath_.string() + "': '" + target.absolutePath_.string() +
                           "' already exists.");
     }
-    CreateParents(target.absolutePath_);
-    Rename(absolutePath_, target.absolutePath_);
+    RequireRegularFile(from.directory, from.name);
+    if (::renameat(from.directory.fd(), from.name.c_str(), to.directory.fd(), to.name.c_str()) != 0) {
+        throw IOException("Cannot move '" + absolutePath_.string() + "' to '" + target.absolutePath_.string() +
+                          "': " + std::strerror(errno));
+    }
 }
 
 std::unique_ptr<Stream> FileSystemFile::OpenRead() {
-    return std::make_unique<FileStream>(absolutePath_, FileMode::Open, FileAccess::Read);
+    std::optional<Place> place;
+    try {
+        place.emplace(PlaceOf(fileSystem_, absolutePath_, false));
+    } catch (const FileNotFoundException&) {
+        throw FileNotFoundException("Could not find file '" + absolutePath_.string() + "'.");
+    }
+    return std::make_unique<FileStream>(place->directory, place->name, FileMode::Open, FileAccess::Read);
 }
 
 std::unique_ptr<Stream> FileSystemFile::OpenWrite(bool replaceExisting) {
-    CreateParents(absolutePath_);
-    return std::make_unique<FileStream>(absolutePath_, replaceExisting ? FileMode::Create : FileMode::CreateNew,
-                                        FileAccess::Write);
+    const Place place = PlaceOf(fileSystem_, absolutePath_, true);
+    return std::make_unique<FileStream>(place.directory, place.name,
+                                        replaceExisting ? FileMode::Create : FileMode::CreateNew, FileAccess::Write);
 }
 
-bool FileSystemFile::Verifies(const fs::path& path) const {
+bool FileSystemFile::Verifies(const ConfinedDirectory& directory, const std::string& name) const {
     try {
-        FileStream input(path, FileMode::Open, FileAccess::Read);
+        FileStream input(directory, name, FileMode::Open, FileAccess::Read);
         StreamExtensions::ReadTamperProofData(input, ReadDataFunc([](Stream&) {}), fileSystem_.salt());
         return true;
     } catch (const std::exception&) {
@@ -129,11 +189,15 @@ bool FileSystemFile::Verifies(const fs::path& path) const {
 }
 
 // An older save may have moved F aside and died before putting the new one in place.
-void FileSystemFile::RestoreMovedAside() const {
-    const fs::path aside = Side(absolutePath_, ".bak.temp");
-    if (!Exists(absolutePath_) && Exists(aside) && Verifies(aside)) {
-        Rename(aside, absolutePath_);
-        FileStream::SyncDirectory(absolutePath_.parent_path());
+void FileSystemFile::RestoreMovedAside(const ConfinedDirectory& directory, const std::string& name) const {
+    const std::string aside = name + ".bak.temp";
+    struct stat info {};
+    if (!directory.Stat(name, info) && directory.IsRegularFile(aside) && Verifies(directory, aside)) {
+        if (::renameat(directory.fd(), aside.c_str(), directory.fd(), name.c_str()) != 0) {
+            throw IOException("Cannot move '" + (directory.path() / aside).string() + "' to '" +
+                              (directory.path() / name).string() + "': " + std::strerror(errno));
+        }
+        directory.Sync();
     }
 }
 
@@ -141,91 +205,106 @@ void FileSystemFile::Save(const WriteDataFunc& writeDataFunc) {
     if (!writeDataFunc) {
         throw ArgumentNullException("writeDataFunc");
     }
-    const fs::path temp = Side(absolutePath_, ".temp");
-    CreateParents(absolutePath_);
-    RestoreMovedAside();
+    const Place place = PlaceOf(fileSystem_, absolutePath_, true);
+    const std::string temp = place.name + ".temp";
+    RestoreMovedAside(place.directory, place.name);
     try {
         // A link left in the temporary file's place is removed, not written through.
-        Remove(temp);
-        FileStream output(temp, FileMode::CreateNew, FileAccess::Write);
+        Remove(place.directory, temp);
+        FileStream output(place.directory, temp, FileMode::CreateNew, FileAccess::Write);
         StreamExtensions::WriteTamperProofData(output, writeDataFunc, fileSystem_.salt());
         // Without this a power cut after the rename can leave F empty or holding the zeroed header.
         output.FlushToDisk();
         output.Close();
         // Only a good F may push the oldest backup out; a torn or tampered one is simply replaced.
-        if (fileSystem_.backups() > 0 && Exists(absolutePath_) && Verifies(absolutePath_)) {
-            Backup(absolutePath_, 0, true);
+        if (fileSystem_.backups() > 0 && Exists(place.directory, place.name) && Verifies(place.directory, place.name)) {
+            Backup(place.directory, place.name, 0, true);
         }
-        Rename(temp, absolutePath_);
-        FileStream::SyncDirectory(absolutePath_.parent_path());
+        Rename(place.directory, temp, place.name);
+        place.directory.Sync();
     } catch (...) {
-        RemoveQuietly(temp);
+        RemoveQuietly(place.directory, temp);
         throw;
     }
-    RemoveQuietly(Side(absolutePath_, ".bak.temp"));
+    RemoveQuietly(place.directory, place.name + ".bak.temp");
 }
 
-// Shifts `path` into its backup chain. At the top (F itself) the first backup is a hard link, so
+// Shifts `name` into its backup chain. At the top (F itself) the first backup is a hard link, so
 // F never disappears while its replacement is renamed over it.
-void FileSystemFile::Backup(const fs::path& path, int level, bool keepPath) const {
+void FileSystemFile::Backup(const ConfinedDirectory& directory, const std::string& name, int level,
+                            bool keepPath) const {
     if (level >= fileSystem_.backups()) {
-        Remove(path);
+        Remove(directory, name);
         return;
     }
-    const fs::path backup = Side(path, ".bak");
-    if (Exists(backup)) {
-        Backup(backup, level + 1, false);
+    const std::string backup = name + ".bak";
+    if (Exists(directory, backup)) {
+        Backup(directory, backup, level + 1, false);
     }
-    if (keepPath && ::link(path.c_str(), backup.c_str()) == 0) {
+    if (keepPath && ::linkat(directory.fd(), name.c_str(), directory.fd(), backup.c_str(), 0) == 0) {
         return;
     }
-    Rename(path, backup);
+    Rename(directory, name, backup);
 }
 
 void FileSystemFile::Load(const ReadDataFunc& readDataFunc) {
     if (!readDataFunc) {
         throw ArgumentNullException("readDataFunc");
     }
-    RestoreMovedAside();
-    FileStream input(absolutePath_, FileMode::Open, FileAccess::Read);
+    std::optional<Place> place;
+    try {
+        place.emplace(PlaceOf(fileSystem_, absolutePath_, false));
+    } catch (const FileNotFoundException&) {
+        throw FileNotFoundException("Could not find file '" + absolutePath_.string() + "'.");
+    }
+    RestoreMovedAside(place->directory, place->name);
+    FileStream input(place->directory, place->name, FileMode::Open, FileAccess::Read);
     StreamExtensions::ReadTamperProofData(input, readDataFunc, fileSystem_.salt());
 }
 
 bool FileSystemFile::Revert() {
-    const bool reverted = Revert(absolutePath_, 0);
+    std::optional<Place> place;
+    try {
+        place.emplace(PlaceOf(fileSystem_, absolutePath_, false));
+    } catch (const FileNotFoundException&) {
+        return false;
+    }
+    const bool reverted = Revert(place->directory, place->name, 0);
     if (reverted) {
-        FileStream::SyncDirectory(absolutePath_.parent_path());
+        place->directory.Sync();
     }
     return reverted;
 }
 
-bool FileSystemFile::Revert(const fs::path& path, int level) const {
-    const fs::path backup = Side(path, ".bak");
-    const fs::path movedBackup = Side(backup, ".baktmp");
-    if (!Exists(backup)) {
+bool FileSystemFile::Revert(const ConfinedDirectory& directory, const std::string& name, int level) const {
+    const std::string backup = name + ".bak";
+    const std::string movedBackup = backup + ".baktmp";
+    if (!Exists(directory, backup)) {
         // A revert that died after moving the backup aside left it here.
-        if (!Exists(movedBackup)) {
+        if (!Exists(directory, movedBackup)) {
             return false;
         }
-        Rename(movedBackup, backup);
+        RequireRegularFile(directory, movedBackup);
+        Rename(directory, movedBackup, backup);
     }
+    RequireRegularFile(directory, backup);
     bool movedAside = false;
     bool olderRestored = false;
     try {
-        RemoveQuietly(movedBackup);
-        Rename(backup, movedBackup);
+        RemoveQuietly(directory, movedBackup);
+        Rename(directory, backup, movedBackup);
         movedAside = true;
-        olderRestored = Revert(backup, level + 1);
-        // One rename replaces the current content, so `path` is never missing on the way.
-        Rename(movedBackup, path);
+        olderRestored = Revert(directory, backup, level + 1);
+        // One rename replaces the current content, so `name` is never missing on the way.
+        Rename(directory, movedBackup, name);
         return true;
     } catch (...) {
         try {
             if (olderRestored) {
-                Backup(backup, level + 1, false);
+                Backup(directory, backup, level + 1, false);
             }
             if (movedAside) {
-                Rename(movedBackup, backup);
+                Rename(directory, movedBackup, backup);
             }
         } catch (...) {
             // The original error is the one worth reporting.

@@ -3,7 +3,11 @@
 #include "common/utility/FileSystemEntry.h"
 #include "common/utility/IFile.h"
 
+#include <string>
+
 namespace Zanvo::Common::Utility {
+
+class ConfinedDirectory;
 
 // A file of a SafeFileSystem. Side files next to F: F.temp (new content being written), F.bak,
 // F.bak.bak ... (backups, newest first), F.bak.temp (left by older versions that moved F aside)
@@ -25,10 +29,11 @@ public:
     bool Revert() override;
 
 private:
-    bool Verifies(const std::filesystem::path& path) const;
-    void RestoreMovedAside() const;
-    void Backup(const std::filesystem::path& path, int level, bool keepPath) const;
-    bool Revert(const std::filesystem::path& path, int level) const;
+    // Each works on entries of F's directory, opened beneath the root.
+    bool Verifies(const ConfinedDirectory& directory, const std::string& name) const;
+    void RestoreMovedAside(const ConfinedDirectory& directory, const std::string& name) const;
+    void Backup(const ConfinedDirectory& directory, const std::string& name, int level, bool keepPath) const;
+    bool Revert(const ConfinedDirectory& directory, const std::string& name, int level) const;
 };
 
 }  // namespace Zanvo::Common::Utility

@@ -1,12 +1,20 @@
 #include "common/utility/SafeFileSystem.h"
 
+#include "common/utility/ConfinedDirectory.h"
 #include "common/utility/Exceptions.h"
 #include "common/utility/FileSystemDirectory.h"
 #include "common/utility/FileSystemFile.h"
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
+#include <cstring>
 #include <system_error>
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace Zanvo::Common::Utility {
 
@@ -80,26 +88,75 @@ fs::path Resolved(const fs::path& path) {
     return result;
 }
 
+// The entries of `directory` that are files or directories themselves: a link is never
+// listed, wherever it leads.
 template <class Entry, class Interface>
 std::vector<std::shared_ptr<Interface>> List(const SafeFileSystem& fileSystem, const fs::path& directory, bool files) {
-    std::vector<fs::path> found;
-    std::error_code error;
-    for (fs::directory_iterator it(directory, error), end; !error && it != end; it.increment(error)) {
-        std::error_code typeError;
-        const bool isDirectory = it->is_directory(typeError);
-        const bool isFile = it->is_regular_file(typeError);
-        if ((files && isFile && !SafeFileSystem::IsReservedFileName(it->path().filename().native())) ||
-            (!files && isDirectory)) {
-            found.push_back(it->path());
+    std::vector<std::string> found;
+    try {
+        const ConfinedDirectory open =
+            ConfinedDirectory::Open(fileSystem.confinementRoot(), fileSystem.BelowConfinementRoot(directory), false);
+        const int fd = ::dup(open.fd());
+        DIR* listing = fd >= 0 ? ::fdopendir(fd) : nullptr;
+        if (listing == nullptr) {
+            if (fd >= 0) {
+                ::close(fd);
+            }
+            return {};
         }
+        while (const dirent* entry = ::readdir(listing)) {
+            const std::string name = entry->d_name;
+            struct stat info {};
+            if (name == "." || name == ".." || !open.Stat(name, info)) {
+                continue;
+            }
+            if ((files && S_ISREG(info.st_mode) && !SafeFileSystem::IsReservedFileName(name)) ||
+                (!files && S_ISDIR(info.st_mode))) {
+                found.push_back(name);
+            }
+        }
+        ::closedir(listing);
+    } catch (const IOException&) {
+        return {};
     }
     std::sort(found.begin(), found.end());
     std::vector<std::shared_ptr<Interface>> entries;
     entries.reserve(found.size());
-    for (const fs::path& path : found) {
-        entries.push_back(std::make_shared<Entry>(fileSystem, path));
+    for (const std::string& name : found) {
+        entries.push_back(std::make_shared<Entry>(fileSystem, directory / name));
     }
     return entries;
+}
+
+// Removes the entry `name` of `parent`, a directory with all it holds; links are removed, not
+// followed.
+void RemoveTree(const ConfinedDirectory& parent, const std::string& name) {
+    struct stat info {};
+    if (!parent.Stat(name, info)) {
+        return;
+    }
+    if (S_ISDIR(info.st_mode)) {
+        const ConfinedDirectory directory = parent.Child(name);
+        std::vector<std::string> names;
+        const int fd = ::dup(directory.fd());
+        if (DIR* listing = fd >= 0 ? ::fdopendir(fd) : nullptr) {
+            while (const dirent* entry = ::readdir(listing)) {
+                const std::string child = entry->d_name;
+                if (child != "." && child != "..") {
+                    names.push_back(child);
+                }
+            }
+            ::closedir(listing);
+        } else if (fd >= 0) {
+            ::close(fd);
+        }
+        for (const std::string& child : names) {
+            RemoveTree(directory, child);
+        }
+    }
+    if (::unlinkat(parent.fd(), name.c_str(), S_ISDIR(info.st_mode) ? AT_REMOVEDIR : 0) != 0 && errno != ENOENT) {
+        throw IOException("Cannot delete '" + (parent.path() / name).string() + "': " + std::strerror(errno));
+    }
 }
 
 }  // namespace
@@ -112,12 +169,14 @@ SafeFileSystem::SafeFileSystem(const fs::path& path, std::optional<std::vector<s
         throw ArgumentException("Value cannot be null or whitespace", "path");
     }
     absolutePath_ = WithoutTrailingSeparator(fs::absolute(path).lexically_normal());
+    confinementRoot_ = absolutePath_;
     name_ = absolutePath_.filename().string();
 }
 
 SafeFileSystem::SafeFileSystem(fs::path absolutePath, std::shared_ptr<const std::vector<std::uint8_t>> salt, int backups,
                                bool)
-    : absolutePath_(std::move(absolutePath)), name_(absolutePath_.filename().string()), backups_(backups),
+    : absolutePath_(std::move(absolutePath)), confinementRoot_(absolutePath_), name_(absolutePath_.filename().string()),
+      backups_(backups),
       salt_(std::move(salt)) {
     if (backups < 0) {
         throw ArgumentOutOfRangeException("backups");
@@ -125,17 +184,36 @@ SafeFileSystem::SafeFileSystem(fs::path absolutePath, std::shared_ptr<const std:
 }
 
 SafeFileSystem SafeFileSystem::WithPath(std::string_view newPath) const {
-    return SafeFileSystem(AbsolutePath(absolutePath_, newPath), salt_, backups_, true);
+    SafeFileSystem system(AbsolutePath(absolutePath_, newPath), salt_, backups_, true);
+    system.confinementRoot_ = confinementRoot_;
+    return system;
 }
 
 SafeFileSystem SafeFileSystem::WithSalt(std::optional<std::vector<std::uint8_t>> newSalt) const {
-    return SafeFileSystem(absolutePath_,
+    SafeFileSystem system(absolutePath_,
                           newSalt ? std::make_shared<const std::vector<std::uint8_t>>(std::move(*newSalt)) : nullptr,
                           backups_, true);
+    system.confinementRoot_ = confinementRoot_;
+    return system;
 }
 
 SafeFileSystem SafeFileSystem::WithBackups(int newBackups) const {
-    return SafeFileSystem(absolutePath_, salt_, newBackups, true);
+    SafeFileSystem system(absolutePath_, salt_, newBackups, true);
+    system.confinementRoot_ = confinementRoot_;
+    return system;
+}
+
+fs::path SafeFileSystem::BelowConfinementRoot(const fs::path& path) const {
+    return path == confinementRoot_ ? fs::path() : path.lexically_relative(confinementRoot_);
+}
+
+bool SafeFileSystem::DirectoryExists(const fs::path& directory) const {
+    try {
+        ConfinedDirectory::Open(confinementRoot_, BelowConfinementRoot(directory), false);
+        return true;
+    } catch (const IOException&) {
+        return false;
+    }
 }
 
 std::span<const std::uint8_t> SafeFileSystem::salt() const {
@@ -143,8 +221,7 @@ std::span<const std::uint8_t> SafeFileSystem::salt() const {
 }
 
 bool SafeFileSystem::exists() const {
-    std::error_code error;
-    return fs::is_directory(absolutePath_, error);
+    return DirectoryExists(absolutePath_);
 }
 
 std::string SafeFileSystem::GetPath(const IDirectory& relativeTo) const {
@@ -226,18 +303,41 @@ std::shared_ptr<IDirectory> SafeFileSystem::SubdirectoryIn(const fs::path& direc
     return std::make_shared<FileSystemDirectory>(*this, std::move(absolute));
 }
 
-void SafeFileSystem::DeleteDirectory(const fs::path& directory, bool recursive) {
-    std::error_code error;
-    if (!fs::is_directory(directory, error)) {
-        throw FileNotFoundException("Could not find directory '" + directory.string() + "'.");
+void SafeFileSystem::DeleteDirectory(const fs::path& directory, bool recursive) const {
+    auto notFound = [&]() { return FileNotFoundException("Could not find directory '" + directory.string() + "'."); };
+    if (directory == confinementRoot_) {
+        // The root itself is trusted; what it holds is removed without following a link.
+        std::error_code error;
+        if (!fs::is_directory(directory, error)) {
+            throw notFound();
+        }
+        if (recursive) {
+            const ConfinedDirectory root = ConfinedDirectory::Open(confinementRoot_, {}, false);
+            for (const auto& entry : fs::directory_iterator(directory, error)) {
+                RemoveTree(root, entry.path().filename().string());
+            }
+        }
+        if (!fs::remove(directory, error) || error) {
+            throw IOException("Cannot delete directory '" + directory.string() + "': " + error.message());
+        }
+        return;
+    }
+    const fs::path relative = BelowConfinementRoot(directory);
+    std::optional<ConfinedDirectory> parent;
+    try {
+        parent.emplace(ConfinedDirectory::Open(confinementRoot_, relative.parent_path(), false));
+    } catch (const FileNotFoundException&) {
+        throw notFound();
+    }
+    const std::string name = relative.filename().string();
+    struct stat info {};
+    if (!parent->Stat(name, info) || !S_ISDIR(info.st_mode)) {
+        throw notFound();
     }
     if (recursive) {
-        fs::remove_all(directory, error);
-    } else {
-        fs::remove(directory, error);
-    }
-    if (error) {
-        throw IOException("Cannot delete directory '" + directory.string() + "': " + error.message());
+        RemoveTree(*parent, name);
+    } else if (::unlinkat(parent->fd(), name.c_str(), AT_REMOVEDIR) != 0) {
+        throw IOException("Cannot delete directory '" + directory.string() + "': " + std::strerror(errno));
     }
 }
 

@@ -24,6 +24,9 @@ public:
     SafeFileSystem WithBackups(int newBackups) const;
 
     const std::filesystem::path& absolutePath() const override { return absolutePath_; }
+    // The directory nothing of this system leaves: its root, or the root of the system it was
+    // made from with WithPath.
+    const std::filesystem::path& confinementRoot() const { return confinementRoot_; }
     std::string name() const override { return name_; }
     int backups() const { return backups_; }
     // Empty when there is no salt.
@@ -51,7 +54,10 @@ public:
     std::vector<std::shared_ptr<IFile>> FilesOf(const std::filesystem::path& directory) const;
     std::shared_ptr<IFile> FileIn(const std::filesystem::path& directory, std::string_view path) const;
     std::shared_ptr<IDirectory> SubdirectoryIn(const std::filesystem::path& directory, std::string_view path) const;
-    static void DeleteDirectory(const std::filesystem::path& directory, bool recursive);
+    bool DirectoryExists(const std::filesystem::path& directory) const;
+    void DeleteDirectory(const std::filesystem::path& directory, bool recursive) const;
+    // `path` (the root or below it) relative to the confinement root.
+    std::filesystem::path BelowConfinementRoot(const std::filesystem::path& path) const;
 
     // Names a file of the system may not have, because its side files use them.
     static bool IsReservedFileName(std::string_view fileName);
@@ -61,6 +67,7 @@ private:
                    int backups, bool);
 
     std::filesystem::path absolutePath_;
+    std::filesystem::path confinementRoot_;
     std::string name_;
     int backups_ = 0;
     std::shared_ptr<const std::vector<std::uint8_t>> salt_;

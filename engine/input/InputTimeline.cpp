@@ -4,7 +4,13 @@
 
 #include <nlohmann/json.hpp>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cmath>
+#include <cstring>
 #include <fstream>
 #include <limits>
 #include <sstream>
@@ -236,14 +242,36 @@ std::optional<InputTimeline> InputTimeline::parse(const std::string& path, const
 }
 
 std::optional<InputTimeline> InputTimeline::load(const std::filesystem::path& file, DataError& error) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        error = DataError{file.string(), 0, 0, "cannot read the input script"};
+    const std::string name = file.string();
+    auto refuse = [&](const std::string& what) {
+        error = DataError{name, 0, 0, what};
         return std::nullopt;
+    };
+    // Non-blocking, so that a named pipe is refused below instead of waiting for a writer.
+    const int fd = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return refuse(std::string("cannot read the input script: ") + std::strerror(errno));
+    struct Closer {
+        int fd;
+        ~Closer() { ::close(fd); }
+    } closer{fd};
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) return refuse("an input script must be a regular file");
+    if (st.st_size > static_cast<off_t>(MAX_FILE_SIZE))
+        return refuse("the input script is larger than " + std::to_string(MAX_FILE_SIZE >> 20) + " MiB");
+    // The size is checked again while reading: the file may grow after fstat.
+    std::string text;
+    text.reserve(static_cast<std::size_t>(st.st_size));
+    char buffer[65536];
+    for (;;) {
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return refuse(std::string("cannot read the input script: ") + std::strerror(errno));
+        if (n == 0) break;
+        if (text.size() + static_cast<std::size_t>(n) > MAX_FILE_SIZE)
+            return refuse("the input script is larger than " + std::to_string(MAX_FILE_SIZE >> 20) + " MiB");
+        text.append(buffer, static_cast<std::size_t>(n));
     }
-    std::ostringstream text;
-    text << in.rdbuf();
-    return parse(file.string(), text.str(), error);
+    return parse(name, text, error);
 }
 
 std::string InputTimeline::toJson() const {

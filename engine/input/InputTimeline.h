@@ -6,6 +6,7 @@
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <optional>
@@ -40,6 +41,9 @@ const char* inputActionName(InputEvent::Action action);
 
 // A scripted input timeline: an optional screen size and events in file order.
 struct InputTimeline {
+    // Larger files are refused unread; an hour's recording of busy play is well below it.
+    static constexpr std::size_t MAX_FILE_SIZE = std::size_t{64} << 20;
+
     std::optional<glm::ivec2> screen;
     std::vector<InputEvent> events;
     // The file it was read from, for messages.

@@ -35,6 +35,19 @@ TEST(ProgramOptions, HeadlessRunOptionsAreRead) {
     EXPECT_EQ(o.controls, "tilt");
 }
 
+TEST(ProgramOptions, NumbersAtTheirLimitsAreTaken) {
+    ParseResult r = parse({"--frames", "1000000000", "--run-time", "10000000", "--frame-time", "1",
+                           "--screenshot-frame", "0", "--screenshot", "/tmp/a.png"});
+    ASSERT_EQ(r.action, ParseResult::Action::Run) << r.output;
+    EXPECT_EQ(r.options.frames, app::MAX_FRAMES);
+    EXPECT_DOUBLE_EQ(*r.options.runTime, app::MAX_RUN_TIME);
+    EXPECT_DOUBLE_EQ(*r.options.frameTime, 1.0);
+    r = parse({"--frames", "0", "--run-time", "1e-3", "--frame-time", "0.0001"});
+    ASSERT_EQ(r.action, ParseResult::Action::Run) << r.output;
+    EXPECT_EQ(r.options.frames, 0);
+    EXPECT_DOUBLE_EQ(*r.options.frameTime, app::MIN_FRAME_TIME);
+}
+
 TEST(ProgramOptions, DefaultsWithoutArguments) {
     ParseResult r = parse({});
     ASSERT_EQ(r.action, ParseResult::Action::Run);
@@ -65,6 +78,23 @@ TEST(ProgramOptions, BadCommandLinesExitTwoWithUsage) {
         {"--frames"},
         {"--frame-time", "0"},
         {"--frame-time", "-1"},
+        {"--frames", "99999999999999999999"},
+        {"--frames", "1000000001"},
+        {"--frames", "1.5"},
+        {"--run-time", "nan"},
+        {"--run-time", "inf"},
+        {"--run-time", "0"},
+        {"--run-time", "1e400"},
+        {"--run-time", "10000001"},
+        {"--frame-time", "nan"},
+        {"--frame-time", "-nan"},
+        {"--frame-time", "infinity"},
+        {"--frame-time", "1.5"},
+        {"--frame-time", "0.00001"},
+        {"--screenshot-frame", "-1", "--screenshot", "/tmp/a.png"},
+        {"--screenshot-frame", "99999999999999999999", "--screenshot", "/tmp/a.png"},
+        {"--level", "0", "99999999999"},
+        {"--seed", "99999999999999999999"},
         {"--level", "1"},
         {"--level", "a", "b"},
         {"--screen", "100"},

@@ -1,5 +1,8 @@
 #include "GameFixture.h"
 
+#include <climits>
+#include <string>
+
 namespace game_test {
 
 using Zanvo::Plugins::Utility;
@@ -54,6 +57,20 @@ TEST_F(EngagementTest, DaysSinceAVersionFirstRanCountAcrossTheTurnOfTheYear) {
     restart();
     EXPECT_EQ(gc().getDaysSinceCurrentVersionWasFirstRun(), 0);
     EXPECT_EQ(store().getString("firstrun.version", ""), "1.1.0");
+}
+
+TEST_F(EngagementTest, AStoredFirstDayThatIsNoDayOfTheYearCountsAsToday) {
+    for (const int stored : {INT_MIN, -1, 0, 367, INT_MAX}) {
+        store().setString("firstrun.version", "1.0.0");
+        store().setInt("firstrun.dayofyear", stored);
+        log.clear();
+        restart();
+        EXPECT_EQ(gc().getDaysSinceCurrentVersionWasFirstRun(), 0) << stored;
+        EXPECT_TRUE(log.contains(engine::LogLevel::Warning,
+                                 "Stored value " + std::to_string(stored) +
+                                     " under \"firstrun.dayofyear\" is out of range; using today"))
+            << stored;
+    }
 }
 
 TEST_F(EngagementTest, WelcomeMessageOncePerVersion) {

@@ -9,6 +9,8 @@
 
 #include <algorithm>
 #include <fstream>
+#include <functional>
+#include <map>
 #include <set>
 
 using namespace Zanvo::Common::Utility;
@@ -108,6 +110,121 @@ TEST_F(SafeFileSystemTest, PathsThatLeaveTheRootAreRefused) {
     auto inside = system.Subdirectory("inside");
     EXPECT_EQ(RefusalOf([&] { inside->File("../e"); }),
               "Invalid path: ../e, when root is " + (root / "inside").string());
+}
+
+// Links planted in the root, or swapped in after an entry was handed out, never reach the
+// framed file outside, which would read back fine with the same salt.
+TEST_F(SafeFileSystemTest, LinksLeadingOutAreRefusedWhenUsed) {
+    const fs::path outside = temp / "outside";
+    const SafeFileSystem outsideSystem(outside, Bytes("salt"));
+    FileSystemExtensions::SaveRawData(*outsideSystem.File("secret"), Bytes("outside"));
+    auto snapshot = [&] {
+        std::map<std::string, std::string> files;
+        for (const auto& entry : fs::recursive_directory_iterator(outside)) {
+            if (entry.is_regular_file()) {
+                files[entry.path().lexically_relative(outside).string()] =
+                    Text(FileSystemExtensions::ReadAllBytes(*outsideSystem.File(entry.path().filename().string())));
+            }
+        }
+        return files;
+    };
+    const auto untouched = snapshot();
+    auto loadAll = [](const std::vector<std::shared_ptr<IFile>>& files) {
+        std::string read;
+        for (const auto& file : files) {
+            read += Text(FileSystemExtensions::LoadRawData(*file));
+        }
+        return read;
+    };
+
+    struct Case {
+        std::string escape;
+        std::function<void(const SafeFileSystem&)> plant;
+        std::function<std::string(const SafeFileSystem&)> use;  // what it read
+    };
+    const std::vector<Case> cases = {
+        {"a link listed by GetFiles()", [&](const SafeFileSystem&) { fs::create_symlink(outside / "secret", root / "f"); },
+         [&](const SafeFileSystem& system) { return loadAll(system.GetFiles()); }},
+        {"a link listed by GetSubdirectories()",
+         [&](const SafeFileSystem&) { fs::create_directory_symlink(outside, root / "d"); },
+         [&](const SafeFileSystem& system) {
+             std::string read;
+             for (const auto& directory : system.GetSubdirectories()) {
+                 read += loadAll(directory->GetFiles());
+             }
+             return read;
+         }},
+        {"a link at F.bak that Revert() moves into place",
+         [&](const SafeFileSystem& system) {
+             FileSystemExtensions::SaveRawData(*system.File("f"), Bytes("mine"));
+             fs::create_symlink(outside / "secret", root / "f.bak");
+         },
+         [&](const SafeFileSystem& system) {
+             auto file = system.File("f");
+             try {
+                 file->Revert();
+             } catch (const IOException&) {
+             }
+             return Text(FileSystemExtensions::LoadRawData(*file));
+         }},
+        {"a link at F.bak.temp that Load() follows",
+         [&](const SafeFileSystem&) { fs::create_symlink(outside / "secret", root / "f.bak.temp"); },
+         [&](const SafeFileSystem& system) { return Text(FileSystemExtensions::LoadRawData(*system.File("f"))); }},
+        {"a file swapped for a link after its handle was made",
+         [&](const SafeFileSystem& system) { FileSystemExtensions::SaveRawData(*system.File("f"), Bytes("mine")); },
+         [&](const SafeFileSystem& system) {
+             auto file = system.File("f");
+             fs::remove(root / "f");
+             fs::create_symlink(outside / "secret", root / "f");
+             return Text(FileSystemExtensions::LoadRawData(*file));
+         }},
+        {"a folder swapped for a link after its handle was made",
+         [&](const SafeFileSystem& system) { FileSystemExtensions::SaveRawData(*system.File("d/secret"), Bytes("mine")); },
+         [&](const SafeFileSystem& system) {
+             auto directory = system.Subdirectory("d");
+             auto file = system.File("d/secret");
+             auto newFile = system.File("d/new");
+             fs::remove_all(root / "d");
+             fs::create_directory_symlink(outside, root / "d");
+             std::string read;
+             for (const auto& action : std::vector<std::function<void()>>{
+                      [&] { FileSystemExtensions::SaveRawData(*newFile, Bytes("written")); },
+                      [&] { read += Text(FileSystemExtensions::LoadRawData(*file)); },
+                      [&] { read += loadAll(directory->GetFiles()); },
+                      [&] { directory->Delete(true); },
+                  }) {
+                 try {
+                     action();
+                 } catch (const IOException&) {
+                 }
+             }
+             return read;
+         }},
+    };
+    for (const Case& c : cases) {
+        fs::remove_all(root);
+        fs::create_directories(root);
+        const SafeFileSystem system = System(1);
+        c.plant(system);
+        std::string read;
+        try {
+            read = c.use(system);
+        } catch (const std::exception& e) {
+            read = std::string("(refused) ") + e.what();
+        }
+        EXPECT_EQ(read.find("outside"), std::string::npos) << c.escape << ": " << read;
+        EXPECT_EQ(snapshot(), untouched) << c.escape;
+    }
+
+    // Links that stay below the root still lead where they point.
+    fs::remove_all(root);
+    fs::create_directories(root / "inside");
+    fs::create_directory_symlink(root / "inside", root / "here");
+    fs::create_directory_symlink("inside", root / "there");
+    const SafeFileSystem system = System();
+    FileSystemExtensions::SaveRawData(*system.File("here/x"), Bytes("kept"));
+    EXPECT_EQ(Text(FileSystemExtensions::LoadRawData(*system.File("there/x"))), "kept");
+    EXPECT_EQ(Text(FileSystemExtensions::LoadRawData(*system.File("inside/x"))), "kept");
 }
 
 TEST_F(SafeFileSystemTest, RelativePathsParentsAndSettings) {

@@ -249,7 +249,10 @@ TEST_F(AudioSourceTest, MixerBackendPlaysPausesAndStopsChannels) {
     frames(1);
     EXPECT_TRUE(s.sceneObject().getComponent<AudioSource>()->state() == AudioSource::State::Paused);
     s.unPause();
-    s.playOneShot(engine_.resources().load<SoundClip>("Sounds/blip"));
+    // The device plays in real time: a one-shot far longer than any stall of a busy machine is
+    // still playing when it is counted.
+    folder_.write("Sounds/long.wav", wav(30.0));
+    s.playOneShot(engine_.resources().load<SoundClip>("Sounds/long"));
     frames(1);
     EXPECT_EQ(mixer->playingChannels(), 2);
     s.stop();

@@ -165,6 +165,8 @@ TEST(GlScreenshotTest, FrameShowsSkyAboveGroundAndGuiOnTop) {
         (std::filesystem::temp_directory_path() / ("tarnwick-gl-screenshot-" + std::to_string(getpid()) + ".png")).string();
     std::filesystem::remove(file);
     // Mesa's own allocations would show as leaks in a sanitizer build; only ours matter here.
+    // The server must not reset when a client lets go (Xvfb does by default), or the window
+    // opened after the renderer's probe may find it gone on a busy machine.
     // A display number of its own makes a clash with other tests' servers unlikely; xvfb-run
     // can still hand two starting servers the same one, so a run that finds no display is
     // tried again on another.
@@ -172,7 +174,7 @@ TEST(GlScreenshotTest, FrameShowsSkyAboveGroundAndGuiOnTop) {
         return std::string("env ") + CHILD_VARIABLE + "='" + child + "' " + extra +
                " ASAN_OPTIONS=detect_leaks=0 LIBGL_ALWAYS_SOFTWARE=1 LP_NUM_THREADS=2 "
                "xvfb-run -a -n " + std::to_string(100 + (getpid() + 277 * attempt) % 800) +
-               " -s '-screen 0 640x480x24' /proc/" + std::to_string(getpid()) +
+               " -s '-screen 0 640x480x24 -noreset' /proc/" + std::to_string(getpid()) +
                "/exe --gtest_filter=GlScreenshotTest.FrameShowsSkyAboveGroundAndGuiOnTop";
     };
     auto run = [&](const std::string& child, const std::string& extra) {

@@ -2,6 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <string>
+
 using namespace engine;
 
 TEST(InputTimeline, EveryActionIsReadWithItsValues) {
@@ -97,8 +104,55 @@ TEST(InputTimeline, BadFilesAreRefusedWithFileLineColumnAndReason) {
     }
 }
 
-TEST(InputTimeline, AMissingFileNamesTheFile) {
+TEST(InputTimeline, ALargeScriptKeepsTheLineOfEveryEvent) {
+    constexpr int count = 200000;
+    std::string text = "{\n\"events\": [\n";
+    for (int i = 1; i <= count; ++i) {
+        text += "  {\"frame\": " + std::to_string(i) + ", \"action\": \"back\"}" + (i < count ? ",\n" : "\n");
+    }
     DataError error;
-    EXPECT_FALSE(InputTimeline::load("/nonexistent/run.json", error));
-    EXPECT_EQ(error.message(), "/nonexistent/run.json: cannot read the input script");
+    std::optional<InputTimeline> timeline = InputTimeline::parse("big.json", text + "]}\n", error);
+    ASSERT_TRUE(timeline) << error.message();
+    ASSERT_EQ(timeline->events.size(), static_cast<std::size_t>(count));
+    EXPECT_EQ(timeline->events.front().line, 3);
+    EXPECT_EQ(timeline->events.back().line, count + 2);
+    EXPECT_FALSE(InputTimeline::parse("big.json", text + ",  {\"frame\": 0, \"action\": \"back\"}]}\n", error));
+    EXPECT_EQ(error.message(), "big.json:" + std::to_string(count + 3) + ":14: \"frame\" must be an integer 1.., got 0");
+}
+
+TEST(InputTimeline, OnlyRegularFilesUpToTheCapAreRead) {
+    const std::filesystem::path dir = std::filesystem::path(::testing::TempDir()) / "input-timeline-files";
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    const std::filesystem::path fifo = dir / "pipe.json";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const std::filesystem::path huge = dir / "huge.json";
+    std::ofstream(huge).put(' ');
+    std::filesystem::resize_file(huge, InputTimeline::MAX_FILE_SIZE + 1);
+    const std::filesystem::path full = dir / "full.json";
+    {
+        std::ofstream out(full);
+        out << R"({"events": []})";
+    }
+    std::filesystem::resize_file(full, InputTimeline::MAX_FILE_SIZE);  // trailing NULs: read, and not JSON
+
+    const struct {
+        std::filesystem::path file;
+        std::string message;
+    } cases[] = {
+        {"/nonexistent/run.json", "/nonexistent/run.json: cannot read the input script: No such file or directory"},
+        {"/dev/zero", "/dev/zero: an input script must be a regular file"},
+        {dir, dir.string() + ": an input script must be a regular file"},
+        {fifo, fifo.string() + ": an input script must be a regular file"},
+        {huge, huge.string() + ": the input script is larger than 64 MiB"},
+    };
+    for (const auto& c : cases) {
+        DataError error;
+        EXPECT_FALSE(InputTimeline::load(c.file, error)) << c.file;
+        EXPECT_EQ(error.message(), c.message);
+    }
+    DataError error;
+    EXPECT_FALSE(InputTimeline::load(full, error));
+    EXPECT_EQ(error.message(), full.string() + ":1:15: a NUL byte is not allowed in JSON");
+    std::filesystem::remove_all(dir);
 }
