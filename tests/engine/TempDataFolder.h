@@ -1,34 +1,15 @@
 #pragma once
 
+#include "support/TempFolder.h"
+
 #include <filesystem>
-#include <fstream>
-#include <random>
-#include <string>
 
-// A data folder of its own for one test, removed afterwards.
-class TempDataFolder {
+// A data folder of its own for one test, with the scenes and templates folders a data folder
+// has, removed afterwards.
+class TempDataFolder : public test_support::TempFolder {
 public:
-    TempDataFolder() {
-        std::random_device rd;
-        path_ = std::filesystem::temp_directory_path() / ("tarnwick-engine-" + std::to_string(rd()) + std::to_string(rd()));
-        std::filesystem::create_directories(path_ / "scenes");
-        std::filesystem::create_directories(path_ / "templates");
+    TempDataFolder() : TempFolder("tarnwick-engine") {
+        std::filesystem::create_directories(path() / "scenes");
+        std::filesystem::create_directories(path() / "templates");
     }
-    ~TempDataFolder() {
-        std::error_code ec;
-        std::filesystem::remove_all(path_, ec);
-    }
-    TempDataFolder(const TempDataFolder&) = delete;
-    TempDataFolder& operator=(const TempDataFolder&) = delete;
-
-    const std::filesystem::path& path() const { return path_; }
-
-    void write(const std::string& relative, const std::string& text) const {
-        std::filesystem::path file = path_ / relative;
-        std::filesystem::create_directories(file.parent_path());
-        std::ofstream(file, std::ios::binary) << text;
-    }
-
-private:
-    std::filesystem::path path_;
 };

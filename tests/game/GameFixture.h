@@ -10,6 +10,9 @@
 #include "services/gamecenter/GameKitHandler.h"
 #include "services/utility/Utility.h"
 
+#include "support/GameGlobalsReset.h"
+#include "support/TempFolder.h"
+
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -75,33 +78,19 @@ private:
 // A run of the game on a real settings file in a fresh temporary folder, on a fixed UTC date,
 // with analytics, Game Center and scene loads recorded. restart() ends the run and starts the
 // next one on the same file, as quitting and starting the program would.
-class GameFixture : public ::testing::Test {
+class GameFixture : public test_support::GameGlobalsReset {
 protected:
     void SetUp() override {
-        std::string pattern = (std::filesystem::temp_directory_path() / "tarnwick-game-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        folder_ = pattern;
-        settingsFile_ = (folder_ / "settings.db").string();
+        settingsFile_ = folder_.file("settings.db");
         setDate(2026, 6, 15);
         Zanvo::Plugins::Utility::SetBundleVersion("1.0.0");
         fa::FlurryAnalytics::setPlatformBridge(std::make_unique<RecordingAnalytics>(events));
         fa::FlurryAnalytics::StartSession("TESTKEY");
         game::GamePlatform::setSceneLoader([this](const std::string& scene) { sceneLoads.push_back(scene); });
-        game::GameController::destroyInstance();
         engine::SettingsStore::setCurrent(engine::SettingsStore::open(settingsFile_));
     }
 
-    void TearDown() override {
-        game::GameController::destroyInstance();
-        engine::SettingsStore::setCurrent(nullptr);
-        game::GamePlatform::setSceneLoader({});
-        game::CalendarClock::setSource({});
-        fa::FlurryAnalytics::setPlatformBridge(nullptr);
-        Zanvo::Plugins::GameKitHandler::setBridge(nullptr);
-        Zanvo::Plugins::Utility::SetBundleVersion(Zanvo::Plugins::Utility::DEFAULT_BUNDLE_VERSION);
-        std::error_code ec;
-        std::filesystem::remove_all(folder_, ec);
-    }
+    void TearDown() override { reset(); }
 
     game::GameController& gc() { return game::GameController::getInstance(); }
     engine::SettingsStore& store() { return engine::SettingsStore::current(); }
@@ -132,7 +121,7 @@ protected:
     }
 
     const std::string& settingsFile() const { return settingsFile_; }
-    const std::filesystem::path& folder() const { return folder_; }
+    const std::filesystem::path& folder() const { return folder_.path(); }
 
     std::vector<RecordedEvent> events;
     std::vector<std::string> gameCenterReports;
@@ -140,7 +129,7 @@ protected:
     engine::LogCapture log;
 
 private:
-    std::filesystem::path folder_;
+    test_support::TempFolder folder_{"tarnwick-game"};
     std::string settingsFile_;
 };
 

@@ -21,6 +21,8 @@
 #include "engine/render/Screen.h"
 
 #include "support/DirectInput.h"
+#include "support/GameGlobalsReset.h"
+#include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -53,33 +55,22 @@ public:
 // A headless engine with physics on the shipped data folder, every component a level uses, a
 // real settings file in a fresh temporary folder and input the test applies frame by frame (at
 // a fixed 1/60 s frame time and a fixed seed).
-class LevelFixture : public ::testing::Test {
+class LevelFixture : public test_support::GameGlobalsReset {
 protected:
     static constexpr double FRAME = 1.0 / 60.0;
     static constexpr int SCREEN_WIDTH = 1136;
     static constexpr int SCREEN_HEIGHT = 640;
 
     void SetUp() override {
-        std::string pattern = (std::filesystem::temp_directory_path() / "tarnwick-level-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        folder_ = pattern;
-        game::GamePlatform::setSceneLoader({});
-        game::GameController::destroyInstance();
         openStore();
         engine::Screen::setSize(SCREEN_WIDTH, SCREEN_HEIGHT);
-        gui::Globals::screenType = gui::ScreenType::_Uninitialized;
         level::LevelLauncher::registerComponents(registry);
         startEngine(TARNWICK_DATA_DIR);
     }
 
     void TearDown() override {
         stopEngine();
-        game::GameController::destroyInstance();
-        engine::SettingsStore::setCurrent(nullptr);
-        engine::Screen::setSize(engine::Screen::DEFAULT_WIDTH, engine::Screen::DEFAULT_HEIGHT);
-        gui::Globals::screenType = gui::ScreenType::_Uninitialized;
-        std::error_code ec;
-        std::filesystem::remove_all(folder_, ec);
+        reset();
     }
 
     // A fresh engine on a data folder, with its physics world and input; the settings and the
@@ -121,7 +112,7 @@ protected:
         return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     }
 
-    void openStore() { engine::SettingsStore::setCurrent(engine::SettingsStore::open((folder_ / "settings.db").string())); }
+    void openStore() { engine::SettingsStore::setCurrent(engine::SettingsStore::open(folder_.file("settings.db"))); }
 
     // The settings as the next run of the program reads them.
     void reopenStore() {
@@ -220,7 +211,7 @@ protected:
     RecordingScreens screens;
 
 private:
-    std::filesystem::path folder_;
+    test_support::TempFolder folder_{"tarnwick-level"};
     int copies_ = 0;
     std::unique_ptr<engine::Engine> engine_;
     std::unique_ptr<engine::PhysicsWorld> world_;

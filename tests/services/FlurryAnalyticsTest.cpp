@@ -4,6 +4,8 @@
 
 #include "engine/LogCapture.h"
 
+#include "support/TempFolder.h"
+
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
@@ -110,10 +112,8 @@ TEST_F(FlurryAnalyticsTest, PlayedAndShopEvents) {
 }
 
 TEST(FlurryAnalyticsDesktopTest, EachEventIsALogLineAndAJsonLine) {
-    std::string pattern = (std::filesystem::temp_directory_path() / "tarnwick-analytics-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    const std::filesystem::path folder = pattern;
-    const std::string file = (folder / "events.jsonl").string();
+    const test_support::TempFolder folder("tarnwick-analytics");
+    const std::string file = folder.file("events.jsonl");
 
     fa::FlurryAnalytics::setPlatformBridge(nullptr);
     ASSERT_TRUE(fa::FlurryAnalyticsDesktop::setEventLogFile(file));
@@ -140,9 +140,6 @@ TEST(FlurryAnalyticsDesktopTest, EachEventIsALogLineAndAJsonLine) {
     EXPECT_EQ(lines[0]["time"].get<std::string>().back(), 'Z');
     EXPECT_EQ(lines[1]["name"], "Enter Friend Code");
     EXPECT_TRUE(lines[1]["parameters"].empty());
-
-    std::error_code ec;
-    std::filesystem::remove_all(folder, ec);
 }
 
 }  // namespace

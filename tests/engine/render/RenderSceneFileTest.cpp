@@ -10,6 +10,8 @@
 #include "engine/render/RenderAssets.h"
 #include "engine/render/Screen.h"
 
+#include "support/TempFolder.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -26,15 +28,11 @@ namespace fs = std::filesystem;
 class RenderSceneFileTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        root_ = fs::temp_directory_path() / ("tarnwick-render-" + std::to_string(::getpid()) + "-" +
-                                             ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(root_);
         fs::create_directories(data());
         registerRenderComponents(registry_);
         Screen::setSize(480, 320);
     }
     void TearDown() override {
-        fs::remove_all(root_);
         Screen::setSize(Screen::DEFAULT_WIDTH, Screen::DEFAULT_HEIGHT);
     }
 
@@ -55,7 +53,7 @@ protected:
 
     fs::path data() const { return root_ / "data"; }
 
-    fs::path root_;
+    test_support::TempFolder root_{"tarnwick-render"};
     ComponentRegistry registry_;
 };
 
