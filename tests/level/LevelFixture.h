@@ -206,6 +206,11 @@ protected:
         }
     }
 
+    // Runs frames until the disc reaches the goal (or the frames run out).
+    void flyUntilGoal(int maxFrames = 760) {
+        for (int i = 0; i < maxFrames && !disc()->isGoalReached(); ++i) frames(1);
+    }
+
     engine::ComponentRegistry registry;
     engine::LogCapture log;
     RecordingScreens screens;

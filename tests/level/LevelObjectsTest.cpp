@@ -1,9 +1,11 @@
 #include "LevelFixture.h"
 
 #include "level/objects/FanBehaviour.h"
+#include "level/objects/GoalReachedTargets.h"
 #include "level/objects/ScaleDownTrigger.h"
 #include "level/objects/SpeedzoneBehaviour.h"
 #include "level/objects/StarScript.h"
+#include "level/objects/TunnelEntry.h"
 
 #include "game/upgrade/UpgradeData.h"
 
@@ -12,6 +14,8 @@
 #include <algorithm>
 
 namespace level_test {
+
+using State = level::VoliskBehaviour::State;
 
 class LevelObjectsTest : public LevelFixture {
 protected:
@@ -26,6 +30,99 @@ protected:
 
     template <class T> T* the() { return engine().findObjectOfType<T>(); }
 };
+
+TEST_F(LevelObjectsTest, ASwitchedOffScaleDownTriggerLeavesEverythingAloneAtEachAttempt) {
+    struct Case {
+        const char* name;
+        float speed;
+        bool withTarget;
+    };
+    for (const Case& c : {Case{"speed 0", 0.0f, true}, Case{"no target", 2.0f, false}}) {
+        SCOPED_TRACE(c.name);
+        engine::SceneObject& target = engine().createObject("Target");
+        target.transform().setLocalScale({3.0f, 2.0f, 1.0f});
+        engine::SceneObject& holder = engine().createObject("Trigger");
+        holder.setActive(false);
+        auto* trigger = holder.addComponent<level::ScaleDownTrigger>();
+        trigger->speed = c.speed;
+        trigger->targetObject = c.withTarget ? &target.transform() : nullptr;
+        trigger->deactivateTargetWhenDone = true;
+        holder.setActive(true);
+        ASSERT_TRUE(trigger->isSwitchedOff());
+        target.transform().setLocalScale({0.5f, 0.5f, 0.5f});
+        target.setActive(false);
+        trigger->init();
+        EXPECT_EQ(target.transform().localScale(), glm::vec3(0.5f));
+        EXPECT_FALSE(target.activeSelf());
+    }
+}
+
+TEST_F(LevelObjectsTest, GoalTargetsPassOverEmptySlotsAndMayGiveNone) {
+    engine::SceneObject& a = engine().createObject("A");
+    engine::SceneObject& b = engine().createObject("B");
+    a.transform().setPosition({0.0f, 0.0f, 100.0f});
+    b.transform().setPosition({0.0f, 0.0f, 200.0f});
+    engine::SceneObject& holder = engine().createObject("GoalReachedTargets");
+    holder.setActive(false);
+    auto* targets = holder.addComponent<level::GoalReachedTargets>();
+    targets->targets = {nullptr, &a.transform(), nullptr, &b.transform(), nullptr};
+    holder.setActive(true);
+    EXPECT_TRUE(log.contains(engine::LogLevel::Error, "A null target is found - please fill out targets-array or reduce its size"));
+    EXPECT_EQ(targets->getNearestTarget({0.0f, 0.0f, 190.0f}), &b.transform());
+    EXPECT_EQ(targets->getNextTarget(&b.transform()), &a.transform());
+    EXPECT_EQ(targets->getNextTarget(&a.transform()), &b.transform());
+    targets->targets = {nullptr, nullptr};
+    EXPECT_EQ(targets->getNearestTarget({0.0f, 0.0f, 0.0f}), nullptr);
+    EXPECT_EQ(targets->getNextTarget(nullptr), nullptr);
+    targets->targets.clear();
+    EXPECT_EQ(targets->getNearestTarget({0.0f, 0.0f, 0.0f}), nullptr);
+}
+
+TEST_F(LevelObjectsTest, WithoutGoalTargetsTheDiscAndCameraSkipTheGoalFlight) {
+    useScript(level::LevelLauncher::TEST_COURSE_INPUT);
+    openCourse();
+    engine().find("GoalReachedTargets")->getComponent<level::GoalReachedTargets>()->targets = {nullptr, nullptr, nullptr};
+    flyUntilGoal();
+    ASSERT_TRUE(disc()->isGoalReached());
+    EXPECT_EQ(disc()->getGoalReachedFlyToTarget(), nullptr);
+    engine::Transform& camera = engine::Camera::main()->transform();
+    const glm::vec3 cameraAtGoal = camera.position();
+    frames(120);
+    EXPECT_TRUE(disc()->isGoalReached());
+    EXPECT_EQ(camera.position(), cameraAtGoal);
+    EXPECT_EQ(controller()->getLevelState(), level::LevelState::ShowingLevelEndScreen);
+}
+
+TEST_F(LevelObjectsTest, ATunnelWithoutItsAnimationOrItsWallsDoesNotStopPlay) {
+    struct Case {
+        const char* name;
+        bool dropAnimation;
+        State passed;  // what the disc does at the loop
+    };
+    for (const Case& c : {Case{"no animation", true, State::Crashed}, Case{"no walls", false, State::Flying}}) {
+        SCOPED_TRACE(c.name);
+        startEngine(TARNWICK_DATA_DIR);
+        openCourse();
+        level::TunnelEntry* loop = engine().find("LoopTunnelEntry")->getComponent<level::TunnelEntry>();
+        if (c.dropAnimation) {
+            loop->targetAnimation = nullptr;
+        } else {
+            loop->tunnelColliderObject = nullptr;
+        }
+        throwDisc();
+        bool rode = false;
+        for (int i = 0; i < 60 * 8 && discPosition().z < 760.0f && !disc()->isCrashed(); ++i) {
+            frames(1);
+            rode = rode || disc()->isFlyingInTunnel();
+        }
+        EXPECT_EQ(rode, !c.dropAnimation);
+        // Without the ride the disc meets the tunnel's walls; without walls the ride is as ever.
+        EXPECT_EQ(disc()->getState(), c.passed);
+        controller()->reloadLevel();
+        frames(2);
+        EXPECT_EQ(disc()->getState(), State::Ready);
+    }
+}
 
 TEST_F(LevelObjectsTest, TheBoostRingQueuesItsPushAlongTheRingsAxis) {
     openCourse();

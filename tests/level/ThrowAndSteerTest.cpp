@@ -48,24 +48,12 @@ TEST_F(ThrowAndSteerTest, AThrowPushesTo150UnitsPerSecondLessTheDrag) {
     openCourse();
     throwDisc();
     ASSERT_TRUE(disc()->isFlying());
-    // The push of 10000 per second over 0.6 s, step by step, with the drag of each step:
-    // 0.1 below 40 units per second, 0.3 from there on.
-    const float dt = 0.025f;
-    float expected = 0.0f, left = level::VoliskBehaviour::SHOOT_BOOST_TIME;
-    int pushSteps = 0;
-    while (left > 0.0f) {
-        const float part = left > dt ? dt : left;
-        left = left > dt ? left - dt : 0.0f;
-        const float drag = expected < 40.0f ? 0.1f : 0.3f;
-        expected = (expected + 10000.0f * part * dt) / (1.0f + drag * dt);
-        ++pushSteps;
-    }
-    steps(pushSteps);
+    // The throw's push of 10000 per second spread over 0.6 s is 25 physics steps of 0.025 s, each
+    // adding 6.25 units per second; drag 0.1 below 40 units per second and 0.3 from there on
+    // leaves 136.5 units per second when the push ends (150 without drag).
+    steps(25);
     EXPECT_TRUE(disc()->getBoosts().empty());
-    EXPECT_NEAR(horizontalSpeed(), expected, 0.5f);
-    EXPECT_GT(expected, 130.0f);
-    // Without drag the push alone gives exactly 150.
-    EXPECT_NEAR(10000.0f * level::VoliskBehaviour::SHOOT_BOOST_TIME * dt, 150.0f, 1e-3f);
+    EXPECT_NEAR(horizontalSpeed(), 136.5f, 0.5f);
 }
 
 TEST_F(ThrowAndSteerTest, TapZonesTurnTowardsTheirSideAndBothTogetherSteerStraight) {
@@ -90,9 +78,11 @@ TEST_F(ThrowAndSteerTest, TapZonesTurnTowardsTheirSideAndBothTogetherSteerStraig
             input().apply(engine::InputChange::fingerDown(static_cast<int>(i) + 1, {c.fingersX[i] * SCREEN_WIDTH, 300.0f}));
         }
         steps(40);
-        const float amplitude = 2.5f + 0.5f * level::flight::inverseLerp(30.0f, 100.0f, disc()->getDiscSpeed());
+        // A held zone steers 3 degrees times the 0.4 input limit from 100 units per second on
+        // (2.5 degrees up to 30); turning has slowed the disc to just under 100.
+        ASSERT_GE(disc()->getDiscSpeed(), 95.0f);
         const float yaw = level::flight::yawOf(disc()->getTargetSteeringRotation());
-        EXPECT_NEAR(yaw, c.sign * amplitude * level::VoliskBehaviour::MAX_ACCELEROMETER_INPUT, 0.03f);
+        EXPECT_NEAR(yaw, c.sign * 1.2f, 0.03f);
         const glm::vec3 v = body().velocity();
         if (c.sign != 0.0f) {
             EXPECT_GT(v.x * c.sign, 5.0f);
@@ -124,8 +114,9 @@ TEST_F(ThrowAndSteerTest, TiltSteersByTheSidewaysAccelerationUpToItsLimit) {
         // A finger in a tap zone changes nothing in this scheme.
         input().apply(engine::InputChange::fingerDown(1, {0.95f * SCREEN_WIDTH, 300.0f}));
         steps(1);
-        const float amplitude = 2.5f + 0.5f * level::flight::inverseLerp(30.0f, 100.0f, disc()->getDiscSpeed());
-        EXPECT_NEAR(level::flight::yawOf(disc()->getTargetSteeringRotation()), amplitude * c.factor, 1e-3f);
+        // From 100 units per second on, the amplitude is 3 degrees per unit of clamped tilt.
+        ASSERT_GE(disc()->getDiscSpeed(), 100.0f);
+        EXPECT_NEAR(level::flight::yawOf(disc()->getTargetSteeringRotation()), 3.0f * c.factor, 1e-3f);
         input().apply(engine::InputChange::fingerUp(1, {0.95f * SCREEN_WIDTH, 300.0f}));
         steps(1);
     }
