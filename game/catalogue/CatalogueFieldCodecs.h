@@ -62,21 +62,24 @@ namespace engine {
 template <> struct FieldCodec<game::VoliskReferenceId> {
     static constexpr FieldKind kind = FieldKind::Enum;
     static bool read(const JsonNode& node, game::VoliskReferenceId& out, BindContext& ctx) {
-        return game::fieldcodecs::NamedEnumCodec<game::VoliskReferenceId>::read(node, out, ctx, "a volisk reference id");
+        return game::fieldcodecs::NamedEnumCodec<game::VoliskReferenceId>::read(node, out, ctx,
+                                                                      "a volisk reference id");
     }
 };
 
 template <> struct FieldCodec<game::TrophyReferenceId> {
     static constexpr FieldKind kind = FieldKind::Enum;
     static bool read(const JsonNode& node, game::TrophyReferenceId& out, BindContext& ctx) {
-        return game::fieldcodecs::NamedEnumCodec<game::TrophyReferenceId>::read(node, out, ctx, "a trophy reference id");
+        return game::fieldcodecs::NamedEnumCodec<game::TrophyReferenceId>::read(node, out, ctx,
+                                                                      "a trophy reference id");
     }
 };
 
 template <> struct FieldCodec<game::UpgradeReferenceId> {
     static constexpr FieldKind kind = FieldKind::Enum;
     static bool read(const JsonNode& node, game::UpgradeReferenceId& out, BindContext& ctx) {
-        return game::fieldcodecs::NamedEnumCodec<game::UpgradeReferenceId>::read(node, out, ctx, "an upgrade reference id");
+        return game::fieldcodecs::NamedEnumCodec<game::UpgradeReferenceId>::read(node, out, ctx,
+                                                                      "an upgrade reference id");
     }
 };
 
