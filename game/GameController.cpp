@@ -4,6 +4,7 @@
 #include "game/GamePlatform.h"
 #include "game/catalogue/WorldCatalogue.h"
 
+#include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/SettingsStore.h"
 
@@ -16,6 +17,23 @@ namespace {
 std::unique_ptr<GameController>& instanceSlot() {
     static std::unique_ptr<GameController> instance;
     return instance;
+}
+
+// The run's worlds, from the data folder of the engine the game runs in. Without them the game
+// still starts: every world and level look-up is logged and answers the placeholders.
+std::vector<WorldStaticData> readWorldCatalogue() {
+    const engine::Engine* engine = engine::Engine::currentOrNull();
+    if (!engine) {
+        engine::Log::error(std::string("No engine runs to read ") + WORLD_CATALOGUE_FILE +
+                           " from: the game has no worlds");
+        return {};
+    }
+    std::optional<std::vector<WorldStaticData>> worlds = loadWorldCatalogue(engine->dataFolder());
+    if (!worlds) {
+        engine::Log::error(std::string(WORLD_CATALOGUE_FILE) + " refused: the game has no worlds");
+        return {};
+    }
+    return std::move(*worlds);
 }
 
 }  // namespace
@@ -39,7 +57,7 @@ void GameController::destroyInstance() { instanceSlot().reset(); }
 
 void GameController::init() {
     slowDevice = editorIsSlowDevice();
-    worldStaticDataArray = buildWorldCatalogue();
+    worldStaticDataArray = readWorldCatalogue();
     reloadCachedSavedData();
     if (developmentBuild()) checkXPCurve();
 }
@@ -60,6 +78,12 @@ engine::SettingsStore& GameController::store() { return engine::SettingsStore::c
 // --- Transient state and scene flow --------------------------------------------------------------
 
 void GameController::setCurrentWorldAndLevel(int world, int level) {
+    if (!isValidLevel(world, level)) {
+        engine::Log::error("There is no level " + std::to_string(level) + " in world " + std::to_string(world) +
+                           "; the current level stays level " + std::to_string(currentLevel) + " of world " +
+                           std::to_string(currentWorld));
+        return;
+    }
     currentWorld = world;
     currentLevel = level;
 }
@@ -98,9 +122,12 @@ void GameController::loadLevel(int world, int level) {
 }
 
 std::string GameController::getSceneNameForLevel(int world, int level) const {
-    const std::optional<std::string>& own = getLevelData(world, level).getSceneName();
-    if (own && !own->empty()) return *own;
-    return getWorldData(world).getBaseSceneName();
+    if (!isValidLevel(world, level)) {
+        logNoSuchLevel(world, level);
+        return {};
+    }
+    const WorldStaticData& data = getWorldData(world);
+    return data.getSceneNameOf(data.getLevelData(level));
 }
 
 void GameController::loadNextLevel() {
@@ -148,15 +175,28 @@ void GameController::setRunningDebugLevel(const std::string& sceneName, const st
 // --- World and level catalogue -------------------------------------------------------------------
 
 bool GameController::isValidLevel(int world, int level) const {
-    return world >= 0 && world < getWorldCount() && level >= 0 && level < getLevelCount(world);
+    return world >= 0 && world < getWorldCount() && level >= 0 &&
+           level < worldStaticDataArray[static_cast<std::size_t>(world)].getLevelCount();
+}
+
+void GameController::logNoSuchLevel(int world, int level) {
+    engine::Log::error("There is no level " + std::to_string(level) + " in world " + std::to_string(world) +
+                       "; an empty level stands in");
 }
 
 const WorldStaticData& GameController::getWorldData(int world) const {
-    return worldStaticDataArray.at(static_cast<std::size_t>(world));
+    if (world >= 0 && world < getWorldCount()) return worldStaticDataArray[static_cast<std::size_t>(world)];
+    engine::Log::error("There is no world " + std::to_string(world) + " (the catalogue has " +
+                       std::to_string(getWorldCount()) + "); an empty world stands in");
+    return WorldStaticData::placeholder();
 }
 
 const LevelStaticData& GameController::getLevelData(int world, int level) const {
-    return getWorldData(world).getLevelData(level);
+    if (!isValidLevel(world, level)) {
+        logNoSuchLevel(world, level);
+        return LevelStaticData::placeholder();
+    }
+    return worldStaticDataArray[static_cast<std::size_t>(world)].levels[static_cast<std::size_t>(level)];
 }
 
 int GameController::getLevelCount(int world) const { return getWorldData(world).getLevelCount(); }
@@ -172,6 +212,10 @@ std::string GameController::getWorldName(int world) const { return getWorldData(
 WorldType GameController::getCurrentWorldType() const { return getWorldData(currentWorld).type; }
 
 WorldTheme GameController::getWorldTheme(int world, int level) const {
+    if (!isValidLevel(world, level)) {
+        logNoSuchLevel(world, level);
+        return WorldTheme::Undefined;
+    }
     const WorldTheme own = getLevelData(world, level).worldThemeOverride;
     return own != WorldTheme::Undefined ? own : getWorldData(world).theme;
 }

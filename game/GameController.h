@@ -31,7 +31,11 @@ class UpgradeData;
 // rules, the engagement rules and every change of scene. Created on first use, never destroyed.
 //
 // A request that cannot be granted (too few coins, already bought, an index outside the
-// catalogue) is logged as an error and changes nothing.
+// catalogue) is logged as an error and changes nothing; so is setting a current world and level
+// that the catalogue does not have, which keeps every getCurrent...() answerable. A look-up
+// outside the catalogue is logged and answers a stand-in: WorldStaticData::placeholder() and
+// LevelStaticData::placeholder() (no names, no scene, no levels, thresholds 0), an empty scene
+// name or save key prefix, and theme Undefined.
 class GameController {
 public:
     static constexpr int DAILY_REWARD_AMOUNT = 25;
@@ -237,6 +241,7 @@ private:
     // An int key whose sound values are lo..hi: anything else is logged and clamped.
     int readClampedInt(const std::string& key, int defaultValue, int lo, int hi) const;
     bool isValidLevel(int world, int level) const;
+    static void logNoSuchLevel(int world, int level);
     std::string voliskPurchasedKey(const VoliskData& voliskData, int voliskIndex) const;
     std::string upgradeLevelKey(const UpgradeData& upgradeData, int upgradeIndex) const;
     int storedUpgradeLevel(const UpgradeData& upgradeData, int upgradeIndex) const;

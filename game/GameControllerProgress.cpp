@@ -170,8 +170,12 @@ float GameController::addToTotalPlayTime(float time) {
 // --- Medals ----------------------------------------------------------------------------------------
 
 std::string GameController::getLevelDataPrefix(int world, int level) const {
-    return "lvl." + getSceneNameForLevel(world, level) + "." +
-           getLevelData(world, level).sceneLevelRootObjectName;
+    if (!isValidLevel(world, level)) {
+        logNoSuchLevel(world, level);
+        return {};
+    }
+    const WorldStaticData& data = getWorldData(world);
+    return data.getLevelSaveKeyPrefix(data.getLevelData(level));
 }
 
 Medal GameController::getBestMedalForLevel(int world, int level) const {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <boost/describe/enum.hpp>
+#include "engine/EnumNames.h"
 
 namespace engine {
 
@@ -10,7 +10,6 @@ namespace engine {
 //   Impulse:        by force / mass at once;
 //   VelocityChange: by force at once, whatever the mass.
 // For torques, mass stands for the inertia tensor and "at once" means at the start of the next step.
-enum class ForceMode { Force, Acceleration, Impulse, VelocityChange };
-BOOST_DESCRIBE_ENUM(ForceMode, Force, Acceleration, Impulse, VelocityChange)
+ENGINE_ENUM(ForceMode, int, (Force)(Acceleration)(Impulse)(VelocityChange))
 
 }  // namespace engine

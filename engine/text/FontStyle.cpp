@@ -2,14 +2,6 @@
 
 namespace engine {
 
-const char* fontStyleName(FontStyle style) {
-    switch (style) {
-        case FontStyle::Normal: return "Normal";
-        case FontStyle::Bold: return "Bold";
-        case FontStyle::Italic: return "Italic";
-        case FontStyle::BoldAndItalic: return "BoldAndItalic";
-    }
-    return "Normal";
-}
+const char* fontStyleName(FontStyle style) { return boost::describe::enum_to_string(style, "Normal"); }
 
 }  // namespace engine

@@ -1,8 +1,9 @@
 #pragma once
 
-// How the catalogue types are read from scene and template files. The reference ids have too
-// many values for a described enumeration, so they are bound by their own name tables; catalogue
-// entries are JSON objects whose members carry the entry's field names.
+// How the catalogue types are read from scene and template files. The reference ids are read by
+// their described names like any enumeration, but a bad one is reported as "not a volisk
+// reference id" instead of with a list of a hundred names; catalogue entries are JSON objects
+// whose members carry the entry's field names.
 
 #include "game/trophy/TrophyReferenceId.h"
 #include "game/trophy/TrophyStaticData.h"
@@ -11,6 +12,7 @@
 #include "game/volisk/VoliskDataEntry.h"
 #include "game/volisk/VoliskReferenceId.h"
 
+#include "engine/EnumNames.h"
 #include "engine/FieldCodec.h"
 
 #include <optional>
@@ -19,12 +21,11 @@
 
 namespace game::fieldcodecs {
 
-template <class E, std::string_view (*NameOf)(E), std::optional<E> (*FromName)(std::string_view)>
-struct NamedEnumCodec {
+template <class E> struct NamedEnumCodec {
     static constexpr engine::FieldKind kind = engine::FieldKind::Enum;
     static bool read(const engine::JsonNode& node, E& out, engine::BindContext& ctx, const char* expected) {
         if (!node.isString()) return engine::fieldcodec::wrongKind(node, expected, ctx);
-        const std::optional<E> value = FromName(node.string);
+        const std::optional<E> value = engine::enumFromName<E>(node.string);
         if (!value) return ctx.fail(node, "\"" + node.string + "\" is not " + expected);
         out = *value;
         return true;
@@ -61,27 +62,24 @@ namespace engine {
 template <> struct FieldCodec<game::VoliskReferenceId> {
     static constexpr FieldKind kind = FieldKind::Enum;
     static bool read(const JsonNode& node, game::VoliskReferenceId& out, BindContext& ctx) {
-        return game::fieldcodecs::NamedEnumCodec<game::VoliskReferenceId, game::voliskReferenceIdName,
-                                                 game::voliskReferenceIdFromName>::read(node, out, ctx,
-                                                                                        "a volisk reference id");
+        return game::fieldcodecs::NamedEnumCodec<game::VoliskReferenceId>::read(node, out, ctx,
+                                                                      "a volisk reference id");
     }
 };
 
 template <> struct FieldCodec<game::TrophyReferenceId> {
     static constexpr FieldKind kind = FieldKind::Enum;
     static bool read(const JsonNode& node, game::TrophyReferenceId& out, BindContext& ctx) {
-        return game::fieldcodecs::NamedEnumCodec<game::TrophyReferenceId, game::trophyReferenceIdName,
-                                                 game::trophyReferenceIdFromName>::read(node, out, ctx,
-                                                                                        "a trophy reference id");
+        return game::fieldcodecs::NamedEnumCodec<game::TrophyReferenceId>::read(node, out, ctx,
+                                                                      "a trophy reference id");
     }
 };
 
 template <> struct FieldCodec<game::UpgradeReferenceId> {
     static constexpr FieldKind kind = FieldKind::Enum;
     static bool read(const JsonNode& node, game::UpgradeReferenceId& out, BindContext& ctx) {
-        return game::fieldcodecs::NamedEnumCodec<game::UpgradeReferenceId, game::upgradeReferenceIdName,
-                                                 game::upgradeReferenceIdFromName>::read(node, out, ctx,
-                                                                                         "an upgrade reference id");
+        return game::fieldcodecs::NamedEnumCodec<game::UpgradeReferenceId>::read(node, out, ctx,
+                                                                      "an upgrade reference id");
     }
 };
 

@@ -5,49 +5,22 @@
 
 namespace game {
 
-std::string_view medalName(Medal medal) {
-    switch (medal) {
-        case Medal::None: return "None";
-        case Medal::Bronze: return "Bronze";
-        case Medal::Silver: return "Silver";
-        case Medal::Gold: return "Gold";
-    }
-    return "?";
+namespace {
+
+template <class E> std::string_view nameOrQuestionMark(E value) {
+    const std::string_view name = engine::enumNameOrEmpty(value);
+    return name.empty() ? std::string_view("?") : name;
 }
 
-std::string_view worldTypeName(WorldType type) {
-    switch (type) {
-        case WorldType::Normal: return "Normal";
-        case WorldType::Bonus: return "Bonus";
-    }
-    return "?";
-}
+}  // namespace
 
-std::string_view levelTypeName(LevelType type) {
-    switch (type) {
-        case LevelType::Normal: return "Normal";
-        case LevelType::UnlockedByPlayerLevel: return "UnlockedByPlayerLevel";
-    }
-    return "?";
-}
+std::string_view medalName(Medal medal) { return nameOrQuestionMark(medal); }
 
-std::string_view worldThemeName(WorldTheme theme) {
-    switch (theme) {
-        case WorldTheme::Undefined: return "Undefined";
-        case WorldTheme::Leisure: return "Leisure";
-        case WorldTheme::Western: return "Western";
-        case WorldTheme::Pirate: return "Pirate";
-        case WorldTheme::BonusLeisure: return "BonusLeisure";
-        case WorldTheme::BonusWestern: return "BonusWestern";
-        case WorldTheme::BonusPirate: return "BonusPirate";
-        case WorldTheme::Snow: return "Snow";
-        case WorldTheme::MasterLeisure: return "MasterLeisure";
-        case WorldTheme::MasterWestern: return "MasterWestern";
-        case WorldTheme::MasterPirate: return "MasterPirate";
-        case WorldTheme::MasterSnow: return "MasterSnow";
-    }
-    return "?";
-}
+std::string_view worldTypeName(WorldType type) { return nameOrQuestionMark(type); }
+
+std::string_view levelTypeName(LevelType type) { return nameOrQuestionMark(type); }
+
+std::string_view worldThemeName(WorldTheme theme) { return nameOrQuestionMark(theme); }
 
 bool isMasterTheme(WorldTheme theme) {
     return theme == WorldTheme::MasterLeisure || theme == WorldTheme::MasterWestern ||

@@ -28,4 +28,9 @@ LevelStaticData::LevelStaticData(std::string levelName_, std::string sceneLevelR
       unlocksVolisk(unlocksVolisk_),
       worldThemeOverride(worldThemeOverride_) {}
 
+const LevelStaticData& LevelStaticData::placeholder() {
+    static const LevelStaticData none("", "", 0, 0, 0);
+    return none;
+}
+
 }  // namespace game

@@ -9,7 +9,7 @@
 
 namespace game {
 
-// One level of the built-in catalogue.
+// One level of the catalogue.
 class LevelStaticData {
 public:
     LevelStaticData(std::string levelName, std::string sceneLevelRootObjectName, int starsForBronze,
@@ -18,6 +18,10 @@ public:
                     int starsForSilver, int starsForGold, LevelType type, int unlockLevel,
                     std::optional<std::string> overrideSceneName, VoliskReferenceId unlocksVolisk,
                     WorldTheme worldThemeOverride);
+
+    // What a look-up outside the catalogue gets: no name, no scene, all thresholds 0, Normal, no
+    // disc, theme Undefined.
+    static const LevelStaticData& placeholder();
 
     // The level's own scene; none when it is played in its world's base scene.
     const std::optional<std::string>& getSceneName() const { return sceneName; }

@@ -1,25 +1,18 @@
 #pragma once
 
+#include "engine/EnumNames.h"
+
 #include <cstdint>
 #include <string_view>
 
 namespace game {
 
-enum class WorldTheme : std::int32_t {
-    Undefined = 0,
-    Leisure = 1,
-    Western = 2,
-    Pirate = 3,
-    BonusLeisure = 4,
-    BonusWestern = 5,
-    BonusPirate = 6,
-    Snow = 7,
-    MasterLeisure = 8,
-    MasterWestern = 9,
-    MasterPirate = 10,
-    MasterSnow = 11,
-};
+ENGINE_ENUM(WorldTheme, std::int32_t,
+    (Undefined)(Leisure)(Western)(Pirate)(BonusLeisure)(BonusWestern)(BonusPirate)(Snow)
+    (MasterLeisure)(MasterWestern)(MasterPirate)(MasterSnow)
+)
 
+// "?" for a value outside the enumeration.
 std::string_view worldThemeName(WorldTheme theme);
 
 bool isMasterTheme(WorldTheme theme);

@@ -1,15 +1,18 @@
 #pragma once
 
+#include "engine/EnumNames.h"
+
 #include <cstdint>
 #include <string_view>
 
 namespace game {
 
-enum class WorldType : std::int32_t {
-    Normal = 0,
-    Bonus = 1,  // skipped when play moves on from one world to the next
-};
+ENGINE_ENUM(WorldType, std::int32_t,
+    (Normal)
+    (Bonus)  // skipped when play moves on from one world to the next
+)
 
+// "?" for a value outside the enumeration.
 std::string_view worldTypeName(WorldType type);
 
 }  // namespace game

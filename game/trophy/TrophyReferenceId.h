@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/EnumNames.h"
+
 #include <cstdint>
 #include <optional>
 #include <string_view>
@@ -7,67 +9,32 @@
 namespace game {
 
 // A trophy's identity and its index in the catalogue. The name is its save key and its Game
-// Center identifier.
-enum class TrophyReferenceId : std::int32_t {
-    SpeedFast = 0,
-    SpeedFaster = 1,
-    SpeedFastest = 2,
-    Crashes = 3,
-    PlayTime1 = 4,
-    PlayTime2 = 5,
-    PlayTime3 = 6,
-    Loops = 7,
-    PowerCurves = 8,
-    GoldInAllLevels = 9,
-    CompleteBonusLevels = 10,
-    CompleteLeisure1 = 11,
-    CompleteLeisure2 = 12,
-    CompleteLeisure3 = 13,
-    CowCrash = 14,
-    FerrisWheel = 15,
-    LeisureStars1 = 16,
-    LeisureStars2 = 17,
-    LeisureRings1 = 18,
-    LeisureRings2 = 19,
-    LeisureGoldInAllLevels = 20,
-    CompleteWestern1 = 21,
-    CompleteWestern2 = 22,
-    CompleteWestern3 = 23,
-    WesternTown = 24,
-    IndianCamp = 25,
-    WesternStars1 = 26,
-    WesternStars2 = 27,
-    WesternRings1 = 28,
-    WesternRings2 = 29,
-    WesternGoldInAllLevels = 30,
-    CompletePirate1 = 31,
-    CompletePirate2 = 32,
-    CompletePirate3 = 33,
-    PirateCave = 34,
-    SharkCrash = 35,
-    PirateStars1 = 36,
-    PirateStars2 = 37,
-    PirateRings1 = 38,
-    PirateRings2 = 39,
-    PirateGoldInAllLevels = 40,
-    CompleteSnow1 = 41,
-    CompleteSnow2 = 42,
-    CompleteSnow3 = 43,
-    IceFishing = 44,
-    SnowMan = 45,
-    SnowStars1 = 46,
-    SnowStars2 = 47,
-    SnowRings1 = 48,
-    SnowRings2 = 49,
-    SnowGoldInAllLevels = 50,
-    CompleteMaster = 51,
-    MasterGoldInAllLevels = 52,
-};
+// Center identifier, so names and order are part of the saved game: a new trophy goes at the end.
+ENGINE_ENUM(TrophyReferenceId, std::int32_t,
+    (SpeedFast)(SpeedFaster)(SpeedFastest)(Crashes)(PlayTime1)(PlayTime2)(PlayTime3)(Loops)(PowerCurves)
+    (GoldInAllLevels)(CompleteBonusLevels)
+    (CompleteLeisure1)(CompleteLeisure2)(CompleteLeisure3)(CowCrash)(FerrisWheel)
+    (LeisureStars1)(LeisureStars2)(LeisureRings1)(LeisureRings2)(LeisureGoldInAllLevels)
+    (CompleteWestern1)(CompleteWestern2)(CompleteWestern3)(WesternTown)(IndianCamp)
+    (WesternStars1)(WesternStars2)(WesternRings1)(WesternRings2)(WesternGoldInAllLevels)
+    (CompletePirate1)(CompletePirate2)(CompletePirate3)(PirateCave)(SharkCrash)
+    (PirateStars1)(PirateStars2)(PirateRings1)(PirateRings2)(PirateGoldInAllLevels)
+    (CompleteSnow1)(CompleteSnow2)(CompleteSnow3)(IceFishing)(SnowMan)
+    (SnowStars1)(SnowStars2)(SnowRings1)(SnowRings2)(SnowGoldInAllLevels)
+    (CompleteMaster)(MasterGoldInAllLevels)
+)
 
-inline constexpr int TROPHY_REFERENCE_ID_COUNT = 53;
+inline constexpr int TROPHY_REFERENCE_ID_COUNT = engine::enumCount<TrophyReferenceId>;
 
 // Empty for a value outside the enumeration.
 std::string_view trophyReferenceIdName(TrophyReferenceId id);
 std::optional<TrophyReferenceId> trophyReferenceIdFromName(std::string_view name);
 
 }  // namespace game
+
+namespace engine {
+template <class V, class Enable> struct FieldCodec;
+// Read by the codec in game/catalogue/CatalogueFieldCodecs.h, whose errors name the kind of id
+// instead of listing every name; declared here so that a field of this type needs that header.
+template <> struct FieldCodec<game::TrophyReferenceId, void>;
+}  // namespace engine

@@ -1,25 +1,27 @@
 #pragma once
 
+#include "engine/EnumNames.h"
+
 #include <cstdint>
 #include <optional>
 #include <string_view>
 
 namespace game {
 
-// The kind of an upgrade; its name forms the upgrade's save key.
-enum class UpgradeReferenceId : std::int32_t {
-    None = 0,
-    StarMagnet = 1,
-    RandomSpawn = 2,
-    XPBoost = 3,
-    WallPaper = 4,
-    BuyAll = 5,
-};
+// The kind of an upgrade; its name forms the upgrade's save key, so a new kind goes at the end.
+ENGINE_ENUM(UpgradeReferenceId, std::int32_t, (None)(StarMagnet)(RandomSpawn)(XPBoost)(WallPaper)(BuyAll))
 
-inline constexpr int UPGRADE_REFERENCE_ID_COUNT = 6;
+inline constexpr int UPGRADE_REFERENCE_ID_COUNT = engine::enumCount<UpgradeReferenceId>;
 
 // Empty for a value outside the enumeration.
 std::string_view upgradeReferenceIdName(UpgradeReferenceId id);
 std::optional<UpgradeReferenceId> upgradeReferenceIdFromName(std::string_view name);
 
 }  // namespace game
+
+namespace engine {
+template <class V, class Enable> struct FieldCodec;
+// Read by the codec in game/catalogue/CatalogueFieldCodecs.h, whose errors name the kind of id;
+// declared here so that a field of this type needs that header.
+template <> struct FieldCodec<game::UpgradeReferenceId, void>;
+}  // namespace engine

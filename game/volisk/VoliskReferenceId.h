@@ -1,136 +1,44 @@
 #pragma once
 
+#include "engine/EnumNames.h"
+
 #include <cstdint>
 #include <optional>
 #include <string_view>
 
 namespace game {
 
-// The stable identity of a disc. Its name is the disc's save key, so names and values are part of
-// the saved game: the Bonus discs sit between Volisk094 and Volisk095 because they were added
-// before the last ten regular discs.
-enum class VoliskReferenceId : std::int32_t {
-    None = 0,
-    Volisk001 = 1,
-    Volisk002 = 2,
-    Volisk003 = 3,
-    Volisk004 = 4,
-    Volisk005 = 5,
-    Volisk006 = 6,
-    Volisk007 = 7,
-    Volisk008 = 8,
-    Volisk009 = 9,
-    Volisk010 = 10,
-    Volisk011 = 11,
-    Volisk012 = 12,
-    Volisk013 = 13,
-    Volisk014 = 14,
-    Volisk015 = 15,
-    Volisk016 = 16,
-    Volisk017 = 17,
-    Volisk018 = 18,
-    Volisk019 = 19,
-    Volisk020 = 20,
-    Volisk021 = 21,
-    Volisk022 = 22,
-    Volisk023 = 23,
-    Volisk024 = 24,
-    Volisk025 = 25,
-    Volisk026 = 26,
-    Volisk027 = 27,
-    Volisk028 = 28,
-    Volisk029 = 29,
-    Volisk030 = 30,
-    Volisk031 = 31,
-    Volisk032 = 32,
-    Volisk033 = 33,
-    Volisk034 = 34,
-    Volisk035 = 35,
-    Volisk036 = 36,
-    Volisk037 = 37,
-    Volisk038 = 38,
-    Volisk039 = 39,
-    Volisk040 = 40,
-    Volisk041 = 41,
-    Volisk042 = 42,
-    Volisk043 = 43,
-    Volisk044 = 44,
-    Volisk045 = 45,
-    Volisk046 = 46,
-    Volisk047 = 47,
-    Volisk048 = 48,
-    Volisk049 = 49,
-    Volisk050 = 50,
-    Volisk051 = 51,
-    Volisk052 = 52,
-    Volisk053 = 53,
-    Volisk054 = 54,
-    Volisk055 = 55,
-    Volisk056 = 56,
-    Volisk057 = 57,
-    Volisk058 = 58,
-    Volisk059 = 59,
-    Volisk060 = 60,
-    Volisk061 = 61,
-    Volisk062 = 62,
-    Volisk063 = 63,
-    Volisk064 = 64,
-    Volisk065 = 65,
-    Volisk066 = 66,
-    Volisk067 = 67,
-    Volisk068 = 68,
-    Volisk069 = 69,
-    Volisk070 = 70,
-    Volisk071 = 71,
-    Volisk072 = 72,
-    Volisk073 = 73,
-    Volisk074 = 74,
-    Volisk075 = 75,
-    Volisk076 = 76,
-    Volisk077 = 77,
-    Volisk078 = 78,
-    Volisk079 = 79,
-    Volisk080 = 80,
-    Volisk081 = 81,
-    Volisk082 = 82,
-    Volisk083 = 83,
-    Volisk084 = 84,
-    Volisk085 = 85,
-    Volisk086 = 86,
-    Volisk087 = 87,
-    Volisk088 = 88,
-    Volisk089 = 89,
-    Volisk090 = 90,
-    Volisk091 = 91,
-    Volisk092 = 92,
-    Volisk093 = 93,
-    Volisk094 = 94,
-    BonusLevel1 = 95,
-    BonusLevel2 = 96,
-    BonusLevel3 = 97,
-    BonusLevel4 = 98,
-    BonusLevel5 = 99,
-    BonusLevel6 = 100,
-    BonusLevel7 = 101,
-    BonusLevel8 = 102,
-    BonusLevel9 = 103,
-    BonusLevel10 = 104,
-    Volisk095 = 105,
-    Volisk096 = 106,
-    Volisk097 = 107,
-    Volisk098 = 108,
-    Volisk099 = 109,
-    Volisk100 = 110,
-    Volisk101 = 111,
-    Volisk102 = 112,
-    Volisk103 = 113,
-    Volisk104 = 114,
-};
+// The stable identity of a disc. Its name is the disc's save key and its number is stored as the
+// last used disc, so names and order are part of the saved game: a new disc goes at the end.
+ENGINE_ENUM(VoliskReferenceId, std::int32_t,
+    (None)
+    (Volisk001)(Volisk002)(Volisk003)(Volisk004)(Volisk005)(Volisk006)(Volisk007)(Volisk008)(Volisk009)(Volisk010)
+    (Volisk011)(Volisk012)(Volisk013)(Volisk014)(Volisk015)(Volisk016)(Volisk017)(Volisk018)(Volisk019)(Volisk020)
+    (Volisk021)(Volisk022)(Volisk023)(Volisk024)(Volisk025)(Volisk026)(Volisk027)(Volisk028)(Volisk029)(Volisk030)
+    (Volisk031)(Volisk032)(Volisk033)(Volisk034)(Volisk035)(Volisk036)(Volisk037)(Volisk038)(Volisk039)(Volisk040)
+    (Volisk041)(Volisk042)(Volisk043)(Volisk044)(Volisk045)(Volisk046)(Volisk047)(Volisk048)(Volisk049)(Volisk050)
+    (Volisk051)(Volisk052)(Volisk053)(Volisk054)(Volisk055)(Volisk056)(Volisk057)(Volisk058)(Volisk059)(Volisk060)
+    (Volisk061)(Volisk062)(Volisk063)(Volisk064)(Volisk065)(Volisk066)(Volisk067)(Volisk068)(Volisk069)(Volisk070)
+    (Volisk071)(Volisk072)(Volisk073)(Volisk074)(Volisk075)(Volisk076)(Volisk077)(Volisk078)(Volisk079)(Volisk080)
+    (Volisk081)(Volisk082)(Volisk083)(Volisk084)(Volisk085)(Volisk086)(Volisk087)(Volisk088)(Volisk089)(Volisk090)
+    (Volisk091)(Volisk092)(Volisk093)(Volisk094)
+    // The Bonus discs came before the last ten regular ones.
+    (BonusLevel1)(BonusLevel2)(BonusLevel3)(BonusLevel4)(BonusLevel5)
+    (BonusLevel6)(BonusLevel7)(BonusLevel8)(BonusLevel9)(BonusLevel10)
+    (Volisk095)(Volisk096)(Volisk097)(Volisk098)(Volisk099)(Volisk100)(Volisk101)(Volisk102)(Volisk103)(Volisk104)
+)
 
-inline constexpr int VOLISK_REFERENCE_ID_COUNT = 115;
+inline constexpr int VOLISK_REFERENCE_ID_COUNT = engine::enumCount<VoliskReferenceId>;
 
 // "Volisk017", "BonusLevel3", "None"; empty for a value outside the enumeration.
 std::string_view voliskReferenceIdName(VoliskReferenceId id);
 std::optional<VoliskReferenceId> voliskReferenceIdFromName(std::string_view name);
 
 }  // namespace game
+
+namespace engine {
+template <class V, class Enable> struct FieldCodec;
+// Read by the codec in game/catalogue/CatalogueFieldCodecs.h, whose errors name the kind of id
+// instead of listing every name; declared here so that a field of this type needs that header.
+template <> struct FieldCodec<game::VoliskReferenceId, void>;
+}  // namespace engine

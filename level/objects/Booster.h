@@ -4,8 +4,8 @@
 
 #include "engine/Component.h"
 #include "engine/ComponentRegistry.h"
+#include "engine/EnumNames.h"
 
-#include <boost/describe/enum.hpp>
 #include <glm/vec3.hpp>
 
 #include <cstdint>
@@ -50,8 +50,7 @@ protected:
     void pushed() override;
 };
 
-enum class SawBladeStartPos : std::int32_t { Center = 0, Left = 1, Right = 2 };
-BOOST_DESCRIBE_ENUM(SawBladeStartPos, Center, Left, Right)
+ENGINE_ENUM(SawBladeStartPos, std::int32_t, (Center)(Left)(Right))
 
 // A boost ring guarded by a saw blade that spins and swings from side to side.
 class BoostObstacleRing : public Booster, public Resettable {

@@ -1,12 +1,11 @@
 #pragma once
 
-#include <boost/describe/enum.hpp>
+#include "engine/EnumNames.h"
 
 #include <cstdint>
 
 namespace level {
 
-enum class TunnelType : std::int32_t { Loop = 0, PowerCurve = 1 };
-BOOST_DESCRIBE_ENUM(TunnelType, Loop, PowerCurve)
+ENGINE_ENUM(TunnelType, std::int32_t, (Loop)(PowerCurve))
 
 }  // namespace level

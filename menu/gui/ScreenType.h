@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/EnumNames.h"
+
 #include <cstdint>
 #include <string_view>
 
@@ -7,14 +9,14 @@ namespace gui {
 
 // The few screen shapes the GUI is laid out for. Every element was placed once for a 480 by 320
 // landscape screen; the type decides how it is stretched to the real one.
-enum class ScreenType : std::int32_t {
-    _Uninitialized = 0,
-    IPhone320x480 = 1,    // the reference screen and anything not larger
-    IPhone640x960 = 2,    // 3:2, also the fallback
-    IPad768x1024 = 3,     // 4:3
-    IPhone640x1136 = 4,   // 16:9
-    SamsungGalaxyS9 = 5,  // 18.5:9
-};
+ENGINE_ENUM(ScreenType, std::int32_t,
+    (_Uninitialized)
+    (IPhone320x480)    // the reference screen and anything not larger
+    (IPhone640x960)    // 3:2, also the fallback
+    (IPad768x1024)     // 4:3
+    (IPhone640x1136)   // 16:9
+    (SamsungGalaxyS9)  // 18.5:9
+)
 
 // The enumerator's name as written above ("IPhone640x1136"); "Unknown" for other values.
 std::string_view screenTypeName(ScreenType type);

@@ -1,5 +1,6 @@
 #include "GameFixture.h"
 
+#include <climits>
 #include <set>
 #include <utility>
 
@@ -70,6 +71,42 @@ TEST_F(CatalogueTest, ThemesScenesAndBonusUnlockLevels) {
     EXPECT_EQ(gc().getWorldUnlockCost(8), 2500);
     EXPECT_EQ(gc().getWorldUnlockLevel(8), 25);
     EXPECT_EQ(gc().getWorldName(10), "Icicle Lake");
+}
+
+// An index outside the catalogue is logged and answered by the stand-ins, and the current level
+// cannot be set outside it, so that the getCurrent...() queries always have a level.
+TEST_F(CatalogueTest, LookUpsOutsideTheCatalogueAreLoggedAndAnsweredByStandIns) {
+    gc().setCurrentWorldAndLevel(9, 8);
+    const std::pair<int, int> outside[] = {{-1, 0}, {14, 0}, {0, -1}, {0, 10}, {13, 10}, {INT_MIN, INT_MAX}};
+    for (const auto& [world, level] : outside) {
+        const std::string where = "level " + std::to_string(level) + " in world " + std::to_string(world);
+        log.clear();
+        EXPECT_EQ(&gc().getLevelData(world, level), &game::LevelStaticData::placeholder()) << where;
+        EXPECT_EQ(gc().getLevelName(world, level), "") << where;
+        EXPECT_EQ(gc().getSceneNameForLevel(world, level), "") << where;
+        EXPECT_EQ(gc().getLevelDataPrefix(world, level), "") << where;
+        EXPECT_EQ(gc().getWorldTheme(world, level), WorldTheme::Undefined) << where;
+        EXPECT_TRUE(log.contains(engine::LogLevel::Error, "There is no " + where + "; an empty level stands in"));
+
+        gc().setCurrentWorldAndLevel(world, level);
+        EXPECT_TRUE(log.contains(engine::LogLevel::Error, "There is no " + where +
+                                                              "; the current level stays level 8 of world 9"));
+        EXPECT_EQ(gc().getCurrentWorld(), 9) << where;
+        EXPECT_EQ(gc().getCurrentLevel(), 8) << where;
+        EXPECT_EQ(gc().getCurrentLevelName(), "Level 9") << where;
+        EXPECT_EQ(gc().getStarsRequiredForMedal(Medal::Gold), 48) << where;
+    }
+    for (int world : {-1, 14}) {
+        log.clear();
+        EXPECT_EQ(&gc().getWorldData(world), &game::WorldStaticData::placeholder()) << world;
+        EXPECT_EQ(gc().getLevelCount(world), 0) << world;
+        EXPECT_EQ(gc().getWorldName(world), "") << world;
+        EXPECT_TRUE(log.contains(engine::LogLevel::Error, "There is no world " + std::to_string(world) +
+                                                              " (the catalogue has 14); an empty world stands in"));
+    }
+    log.clear();
+    EXPECT_EQ(&gc().getWorldData(3).getLevelData(10), &game::LevelStaticData::placeholder());
+    EXPECT_TRUE(log.contains(engine::LogLevel::Error, "The world \"Pie Creek\" has no level 10"));
 }
 
 }  // namespace game_test

@@ -4,6 +4,7 @@
 #include "game/GamePlatform.h"
 #include "game/progress/CalendarClock.h"
 
+#include "engine/Engine.h"
 #include "engine/LogCapture.h"
 #include "engine/SettingsStore.h"
 #include "services/analytics/FlurryAnalytics.h"
@@ -76,7 +77,8 @@ private:
 };
 
 // A run of the game on a real settings file in a fresh temporary folder, on a fixed UTC date,
-// with analytics, Game Center and scene loads recorded. restart() ends the run and starts the
+// with analytics, Game Center and scene loads recorded, beside an engine on the shipped data
+// folder (the game reads its world catalogue from there). restart() ends the run and starts the
 // next one on the same file, as quitting and starting the program would.
 class GameFixture : public test_support::GameGlobalsReset {
 protected:
@@ -88,9 +90,16 @@ protected:
         fa::FlurryAnalytics::StartSession("TESTKEY");
         game::GamePlatform::setSceneLoader([this](const std::string& scene) { sceneLoads.push_back(scene); });
         engine::SettingsStore::setCurrent(engine::SettingsStore::open(settingsFile_));
+        engine::EngineDef def;
+        def.dataFolder = TARNWICK_DATA_DIR;
+        dataEngine_ = std::make_unique<engine::Engine>(def);
     }
 
-    void TearDown() override { reset(); }
+    void TearDown() override {
+        game::GameController::destroyInstance();
+        dataEngine_.reset();
+        reset();
+    }
 
     game::GameController& gc() { return game::GameController::getInstance(); }
     engine::SettingsStore& store() { return engine::SettingsStore::current(); }
@@ -131,6 +140,7 @@ protected:
 private:
     test_support::TempFolder folder_{"tarnwick-game"};
     std::string settingsFile_;
+    std::unique_ptr<engine::Engine> dataEngine_;
 };
 
 }  // namespace game_test
