@@ -7,6 +7,8 @@
 #include "engine/render/RenderAssets.h"
 #include "menu/gui/GuiComponents.h"
 
+#include "support/TempFolder.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -21,21 +23,14 @@ namespace game_test {
 class CatalogueFileTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string pattern = (std::filesystem::temp_directory_path() / "tarnwick-data-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        folder_ = pattern;
         std::filesystem::create_directories(folder_ / "scenes");
         std::filesystem::create_directories(folder_ / "catalogue");
         engine::registerRenderComponents(registry_);
         gui::registerGuiComponents(registry_);
         game::registerGameComponents(registry_);
     }
-    void TearDown() override {
-        std::error_code ec;
-        std::filesystem::remove_all(folder_, ec);
-    }
 
-    void write(const std::string& path, const std::string& text) { std::ofstream(folder_ / path) << text; }
+    void write(const std::string& path, const std::string& text) { folder_.write(path, text); }
 
     // Loads a scene with one "VoliskData" object whose fields are given; returns its disc count.
     int discsAfterLoading(const std::string& fields) {
@@ -43,7 +38,7 @@ protected:
               R"({"objects": [{"name": "VoliskData", "components": [{"type": "VoliskData", "fields": )" + fields +
                   "}]}]}");
         engine::EngineDef def;
-        def.dataFolder = folder_;
+        def.dataFolder = folder_.path();
         def.registry = &registry_;
         engine::Engine engine(def);
         EXPECT_TRUE(engine.loadScene("discs"));
@@ -65,7 +60,7 @@ protected:
         return out;
     }
 
-    std::filesystem::path folder_;
+    test_support::TempFolder folder_{"tarnwick-data"};
     engine::ComponentRegistry registry_;
 };
 
