@@ -1,5 +1,6 @@
 #include "common/serialization/ZanvoJson.h"
 
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -122,6 +123,33 @@ void ReadNumberWord(std::string_view word, Value& out) {
     out.variant().emplace<double>(d);
 }
 
+// Reads a run of decimal digits into mantissa (wrapping when there are too many: callers count
+// them), eight at a time where it can.
+inline const char* ReadDigits(const char* q, const char* end, std::uint64_t& mantissa) {
+    if constexpr (std::endian::native == std::endian::little) {
+        while (end - q >= 8) {
+            std::uint64_t v;
+            std::memcpy(&v, q, sizeof v);
+            if ((v & 0xF0F0F0F0F0F0F0F0u) != 0x3030303030303030u ||
+                ((v + 0x0606060606060606u) & 0xF0F0F0F0F0F0F0F0u) != 0x3030303030303030u) {
+                break;
+            }
+            v -= 0x3030303030303030u;
+            v = v * 10 + (v >> 8);
+            v = (((v & 0x000000FF000000FFu) * (100 + (1000000ull << 32))) +
+                 (((v >> 16) & 0x000000FF000000FFu) * (1 + (10000ull << 32)))) >>
+                32;
+            mantissa = mantissa * 100000000u + static_cast<std::uint32_t>(v);
+            q += 8;
+        }
+    }
+    while (q < end && static_cast<unsigned>(*q - '0') < 10) {
+        mantissa = mantissa * 10 + static_cast<unsigned>(*q - '0');
+        ++q;
+    }
+    return q;
+}
+
 constexpr double EXACT_POWERS_OF_TEN[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
                                           1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
 
@@ -136,10 +164,7 @@ inline const char* ReadPlainNumber(const char* p, const char* end, Value& out) {
     std::uint64_t mantissa = 0;
     int digits = 0;
     const char* intStart = q;
-    while (q < end && static_cast<unsigned>(*q - '0') < 10) {
-        mantissa = mantissa * 10 + static_cast<unsigned>(*q - '0');
-        ++q;
-    }
+    q = ReadDigits(q, end, mantissa);
     digits = static_cast<int>(q - intStart);
     if (digits == 0) return nullptr;
     bool isDouble = false;
@@ -147,10 +172,7 @@ inline const char* ReadPlainNumber(const char* p, const char* end, Value& out) {
     if (q < end && *q == '.') {
         isDouble = true;
         const char* fracStart = ++q;
-        while (q < end && static_cast<unsigned>(*q - '0') < 10) {
-            mantissa = mantissa * 10 + static_cast<unsigned>(*q - '0');
-            ++q;
-        }
+        q = ReadDigits(q, end, mantissa);
         fraction = static_cast<int>(q - fracStart);
         digits += fraction;
     }
