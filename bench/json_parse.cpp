@@ -345,9 +345,16 @@ private:
             const double ours = get(columns[0]);
             if (ours == 0) continue;
             const double rapid = get(columns[1]), full = get(columns[2]), nlo = get(columns[3]);
-            auto ratio = [ours](double ref) { return ref > 0 ? ours / ref : 0.0; };
-            std::printf("%-24s %9.0f %9.0f %9.0f %9.0f %7.2f %7.2f %7.2f\n", DocName(doc).c_str(), ours, rapid, full,
-                        nlo, ratio(rapid), ratio(full), ratio(nlo));
+            // Columns a run left out (by a filter, or writing has no full-precision mode) stay blank.
+            auto speed = [](double v) { return v > 0 ? std::to_string(static_cast<long>(v)) : std::string(); };
+            auto ratio = [ours](double ref) {
+                char text[16] = "";
+                if (ref > 0) std::snprintf(text, sizeof text, "%.2f", ours / ref);
+                return std::string(text);
+            };
+            std::printf("%-24s %9s %9s %9s %9s %7s %7s %7s\n", DocName(doc).c_str(), speed(ours).c_str(),
+                        speed(rapid).c_str(), speed(full).c_str(), speed(nlo).c_str(), ratio(rapid).c_str(),
+                        ratio(full).c_str(), ratio(nlo).c_str());
         }
     }
 

@@ -545,13 +545,13 @@ public:
     Sink& operator=(const Sink&) = delete;
 
     // Makes room for n more characters and returns where they go; Advance says how many were used.
-    char* Room(std::size_t n) {
+    [[gnu::always_inline]] char* Room(std::size_t n) {
         if (static_cast<std::size_t>(end_ - p_) < n) Grow(n);
         return p_;
     }
-    void Advance(char* to) { p_ = to; }
-    void Put(char c) { *Room(1) = c, ++p_; }
-    void Put(const char* s, std::size_t n) {
+    [[gnu::always_inline]] void Advance(char* to) { p_ = to; }
+    [[gnu::always_inline]] void Put(char c) { *Room(1) = c, ++p_; }
+    [[gnu::always_inline]] void Put(const char* s, std::size_t n) {
         std::memcpy(Room(n), s, n);
         p_ += n;
     }
