@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 
 namespace engine {
 
@@ -36,14 +37,15 @@ public:
 
     virtual ~SettingsStore() = default;
 
-    virtual int getInt(const std::string& key, int defaultValue = 0) const = 0;
-    virtual float getFloat(const std::string& key, float defaultValue = 0.0f) const = 0;
-    virtual std::string getString(const std::string& key, const std::string& defaultValue = "") const = 0;
-    virtual void setInt(const std::string& key, int value) = 0;
-    virtual void setFloat(const std::string& key, float value) = 0;
-    virtual void setString(const std::string& key, const std::string& value) = 0;
-    virtual bool hasKey(const std::string& key) const = 0;
-    virtual void deleteKey(const std::string& key) = 0;
+    // Keys are looked up as they are given: a literal key builds no string.
+    virtual int getInt(std::string_view key, int defaultValue = 0) const = 0;
+    virtual float getFloat(std::string_view key, float defaultValue = 0.0f) const = 0;
+    virtual std::string getString(std::string_view key, std::string_view defaultValue = {}) const = 0;
+    virtual void setInt(std::string_view key, int value) = 0;
+    virtual void setFloat(std::string_view key, float value) = 0;
+    virtual void setString(std::string_view key, std::string_view value) = 0;
+    virtual bool hasKey(std::string_view key) const = 0;
+    virtual void deleteKey(std::string_view key) = 0;
     virtual void deleteAll() = 0;
 
     // False for the in-memory fallback: nothing set survives the process.

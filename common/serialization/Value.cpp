@@ -1,5 +1,6 @@
 #include "common/serialization/Value.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace Zanvo::Common::Serialization {
@@ -117,6 +118,49 @@ Value& ValueMap::Set(std::string&& key, Value value) {
     return entries_.back().value;
 }
 
+void ValueMap::Assign(std::vector<Entry> entries) {
+    entries_ = std::move(entries);
+    index_.reset();
+    indexSize_ = 0;
+    const std::size_t n = entries_.size();
+    std::size_t kept = 0;
+    if (n < SMALL_MAP) {
+        for (std::size_t i = 0; i < n; ++i) {
+            std::size_t j = 0;
+            while (j < kept && !KeyEquals(entries_[j].key, entries_[i].key)) ++j;
+            if (j < kept) {
+                entries_[j].value = std::move(entries_[i].value);
+            } else {
+                if (kept != i) entries_[kept] = std::move(entries_[i]);
+                ++kept;
+            }
+        }
+    } else {
+        std::size_t capacity = 16;
+        while (capacity < n * 2) capacity *= 2;
+        index_ = std::make_unique<std::uint32_t[]>(capacity);  // zeroed
+        indexSize_ = static_cast<std::uint32_t>(capacity);
+        const std::size_t mask = capacity - 1;
+        for (std::size_t i = 0; i < n; ++i) {
+            std::size_t slot = Hash(entries_[i].key) & mask;
+            for (; index_[slot] != 0; slot = (slot + 1) & mask) {
+                if (KeyEquals(entries_[index_[slot] - 1].key, entries_[i].key)) break;
+            }
+            if (index_[slot] != 0) {
+                entries_[index_[slot] - 1].value = std::move(entries_[i].value);
+                continue;
+            }
+            if (kept != i) entries_[kept] = std::move(entries_[i]);
+            index_[slot] = static_cast<std::uint32_t>(++kept);
+        }
+    }
+    entries_.erase(entries_.begin() + static_cast<std::ptrdiff_t>(kept), entries_.end());
+    if (kept < SMALL_MAP && indexSize_ != 0) {
+        index_.reset();
+        indexSize_ = 0;
+    }
+}
+
 bool ValueMap::Remove(std::string_view key) {
     const std::size_t i = IndexOf(key);
     if (i == npos) return false;
@@ -129,7 +173,7 @@ bool operator==(const ValueMap& a, const ValueMap& b) {
     if (a.size() != b.size()) return false;
     for (const auto& e : a.entries_) {
         const Value* other = b.Find(e.key);
-        if (!other || !(*other == e.value)) return false;
+        if (!other || !(e.value == *other)) return false;
     }
     return true;
 }
@@ -215,7 +259,89 @@ void Value::ReleaseIteratively() noexcept {
     }
 }
 
-bool operator==(const Value& a, const Value& b) { return a.v_ == b.v_; }
+void Value::CopyTree(const Value& other) {
+    // Each container is copied one level at a time: its scalars at once, its containers left as
+    // none and queued. The copies are made at their final size first, so the queued places stay put.
+    struct Job {
+        const Value* from;
+        Value* to;
+    };
+    std::vector<Job> jobs;
+    auto copyLevel = [&jobs](const Value& from, Value& to) {
+        if (const auto* list = std::get_if<ValueList>(&from.v_)) {
+            auto& copy = to.v_.emplace<ValueList>();
+            copy.reserve(list->size());
+            for (const Value& child : *list) {
+                Value& place = copy.emplace_back();
+                if (child.IsContainer()) {
+                    jobs.push_back(Job{&child, &place});
+                } else {
+                    place.v_ = child.v_;
+                }
+            }
+            return;
+        }
+        const auto& map = std::get<ValueMap>(from.v_);
+        auto& copy = to.v_.emplace<ValueMap>(map.ignoreCase_);
+        copy.entries_.reserve(map.entries_.size());
+        for (const auto& entry : map.entries_) {
+            ValueMap::Entry& place = copy.entries_.emplace_back(ValueMap::Entry{entry.key, Value()});
+            if (entry.value.IsContainer()) {
+                jobs.push_back(Job{&entry.value, &place.value});
+            } else {
+                place.value.v_ = entry.value.v_;
+            }
+        }
+        if (map.indexSize_ != 0) {
+            copy.index_ = std::make_unique<std::uint32_t[]>(map.indexSize_);
+            std::copy_n(map.index_.get(), map.indexSize_, copy.index_.get());
+            copy.indexSize_ = map.indexSize_;
+        }
+    };
+    // Built apart and moved in at the end: a copy that fails half way is released flat.
+    Value tree;
+    copyLevel(other, tree);
+    while (!jobs.empty()) {
+        const Job job = jobs.back();
+        jobs.pop_back();
+        copyLevel(*job.from, *job.to);
+    }
+    v_ = std::move(tree.v_);
+}
+
+bool operator==(const Value& a, const Value& b) {
+    if (!a.IsContainer() || !b.IsContainer()) return a.v_ == b.v_;
+    std::vector<std::pair<const Value*, const Value*>> pending{{&a, &b}};
+    // Scalars compare on the spot; containers of the same kind are queued.
+    auto queue = [&pending](const Value& x, const Value& y) {
+        if (x.IsContainer() && x.v_.index() == y.v_.index()) {
+            pending.emplace_back(&x, &y);
+            return true;
+        }
+        return x.v_ == y.v_;
+    };
+    while (!pending.empty()) {
+        const auto [x, y] = pending.back();
+        pending.pop_back();
+        if (x->v_.index() != y->v_.index()) return false;
+        if (const auto* list = std::get_if<ValueList>(&x->v_)) {
+            const auto& other = std::get<ValueList>(y->v_);
+            if (list->size() != other.size()) return false;
+            for (std::size_t i = 0; i < list->size(); ++i) {
+                if (!queue((*list)[i], other[i])) return false;
+            }
+            continue;
+        }
+        const auto& map = std::get<ValueMap>(x->v_);
+        const auto& other = std::get<ValueMap>(y->v_);
+        if (map.size() != other.size()) return false;
+        for (const auto& entry : map) {
+            const Value* match = other.Find(entry.key);
+            if (!match || !queue(entry.value, *match)) return false;
+        }
+    }
+    return true;
+}
 
 namespace Utf {
 

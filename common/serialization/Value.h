@@ -52,6 +52,9 @@ public:
     Value& Set(std::string&& key, Value value);
     Value& Set(const char* key, Value value);
     bool Remove(std::string_view key);
+    // Replaces the members with the entries in their order, as setting them one after another
+    // would: a repeated key keeps its first place and spelling and takes the last value.
+    void Assign(std::vector<Entry> entries);
 
     iterator begin();
     iterator end();
@@ -98,7 +101,8 @@ const char* ToString(ValueKind kind);
 
 // One value of the tree that the readers produce and the writers take. The JSON reader produces
 // only none, bool, 64-bit integers, doubles, strings, lists and maps; the BSON reader and the
-// object serializer use the other kinds too. Destroying a deeply nested tree does not recurse.
+// object serializer use the other kinds too. Copying, comparing and destroying a tree of any
+// depth keep the stack flat: a tree built in code may be far deeper than any reader allows.
 class Value {
 public:
     using Variant = std::variant<std::monostate, bool, char16_t, std::int32_t, std::int64_t, std::uint64_t, float,
@@ -124,7 +128,13 @@ public:
     Value(ValueList v) noexcept : v_(std::move(v)) {}
     Value(ValueMap v) noexcept : v_(std::move(v)) {}
 
-    Value(const Value& other) = default;
+    Value(const Value& other) {
+        if (other.IsContainer()) {
+            CopyTree(other);
+        } else {
+            v_ = other.v_;
+        }
+    }
     Value(Value&& other) noexcept = default;
     Value& operator=(const Value& other);
     Value& operator=(Value&& other) noexcept;
@@ -162,21 +172,17 @@ public:
     friend bool operator==(const Value& a, const Value& b);
 
 private:
+    bool IsContainer() const noexcept { return v_.index() >= static_cast<std::size_t>(ValueKind::List); }
     bool HasNestedContainers() const noexcept;
+    void CopyTree(const Value& other);
+    void ReleaseContainer() noexcept;
     void ReleaseIteratively() noexcept;
 
-    // Counts how deep destruction has gone on this thread: trees are destroyed recursively (fast)
-    // down to a bounded depth, and below it flattened first so the stack cannot run out.
-    struct DestroyDepth {
-        static inline thread_local int depth = 0;
-        DestroyDepth() noexcept = default;
-        DestroyDepth(const DestroyDepth&) noexcept {}
-        DestroyDepth& operator=(const DestroyDepth&) noexcept { return *this; }
-        ~DestroyDepth() { --depth; }
-    };
+    // How deep destruction has gone on this thread: trees are destroyed recursively (fast) down
+    // to a bounded depth, and below it flattened first so the stack cannot run out.
+    static inline thread_local int destroyDepth_ = 0;
     static constexpr int RECURSIVE_DESTROY_DEPTH = 48;
 
-    [[no_unique_address]] DestroyDepth destroyDepth_;  // destroyed after v_
     Variant v_;
 };
 
@@ -187,10 +193,13 @@ struct ValueMap::Entry {
 };
 
 inline Value::~Value() {
-    if (++DestroyDepth::depth > RECURSIVE_DESTROY_DEPTH && v_.index() >= static_cast<std::size_t>(ValueKind::List) &&
-        HasNestedContainers()) {
-        ReleaseIteratively();
-    }
+    if (IsContainer()) ReleaseContainer();
+}
+
+inline void Value::ReleaseContainer() noexcept {
+    if (++destroyDepth_ > RECURSIVE_DESTROY_DEPTH && HasNestedContainers()) ReleaseIteratively();
+    v_.emplace<std::monostate>();
+    --destroyDepth_;
 }
 
 inline Value& Value::operator=(Value&& other) noexcept {

@@ -1,10 +1,15 @@
 #include "common/serialization/ZanvoJson.h"
 
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstring>
 #include <istream>
 #include <ostream>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace Zanvo::Common::Serialization::Parsing {
 
@@ -26,7 +31,44 @@ struct WordBreakTable {
 constexpr WordBreakTable WORD_BREAKS;
 inline bool IsWordBreak(int c) { return WORD_BREAKS.table[static_cast<unsigned char>(c)]; }
 
-// Text held in memory: the fast path.
+inline int CountTrailingZeros(unsigned mask) { return __builtin_ctz(mask); }
+
+// The first character at or after p that is not white space, or end.
+inline const char* SkipWhiteSpace(const char* p, const char* end) {
+#if defined(__SSE2__)
+    // Indentation comes in long runs of spaces: test 16 characters at a time.
+    while (end - p >= 16) {
+        const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        const __m128i ws = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(chunk, _mm_set1_epi8(' ')),
+                                                     _mm_cmpeq_epi8(chunk, _mm_set1_epi8('\n'))),
+                                        _mm_or_si128(_mm_cmpeq_epi8(chunk, _mm_set1_epi8('\t')),
+                                                     _mm_cmpeq_epi8(chunk, _mm_set1_epi8('\r'))));
+        const unsigned other = ~static_cast<unsigned>(_mm_movemask_epi8(ws)) & 0xFFFFu;
+        if (other != 0) return p + CountTrailingZeros(other);
+        p += 16;
+    }
+#endif
+    while (p < end && IsWhiteSpace(static_cast<unsigned char>(*p))) ++p;
+    return p;
+}
+
+// The first quote or backslash at or after p, or end.
+inline const char* FindQuoteOrBackslash(const char* p, const char* end) {
+#if defined(__SSE2__)
+    while (end - p >= 16) {
+        const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        const __m128i hit = _mm_or_si128(_mm_cmpeq_epi8(chunk, _mm_set1_epi8('"')),
+                                         _mm_cmpeq_epi8(chunk, _mm_set1_epi8('\\')));
+        const unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(hit));
+        if (mask != 0) return p + CountTrailingZeros(mask);
+        p += 16;
+    }
+#endif
+    while (p < end && *p != '"' && *p != '\\') ++p;
+    return p;
+}
+
+// Text held in memory: the fast path. The position never passes the end.
 struct MemorySource {
     static constexpr bool CONTIGUOUS = true;
     const char* p;
@@ -34,7 +76,9 @@ struct MemorySource {
 
     int Peek() const { return p < end ? static_cast<unsigned char>(*p) : END; }
     int Read() { return p < end ? static_cast<unsigned char>(*p++) : END; }
-    void Skip() { ++p; }
+    void Skip() {
+        if (p < end) ++p;
+    }
 };
 
 // A character stream read one character at a time, so that nothing after the value is consumed.
@@ -60,64 +104,201 @@ int HexValue(int c) {
     return -1;
 }
 
+// The number word as a value: without ".", "e" or "E" a 64-bit integer, else a double; a word
+// that does not read whole gives 0 of its kind.
+void ReadNumberWord(std::string_view word, Value& out) {
+    const char* first = word.data();
+    const char* last = first + word.size();
+    const bool isDouble = word.find_first_of(".eE") != std::string_view::npos;
+    if (!isDouble) {
+        std::int64_t v = 0;
+        const auto r = std::from_chars(first, last, v);
+        if (r.ec != std::errc() || r.ptr != last) v = 0;
+        out.variant().emplace<std::int64_t>(v);
+        return;
+    }
+    double d = 0;
+    const auto r = std::from_chars(first, last, d);
+    if (r.ec != std::errc() || r.ptr != last || word.find_first_of("iInN") != std::string_view::npos) d = 0;
+    out.variant().emplace<double>(d);
+}
+
+// Reads a run of decimal digits into mantissa (wrapping when there are too many: callers count
+// them), eight at a time where it can.
+inline const char* ReadDigits(const char* q, const char* end, std::uint64_t& mantissa) {
+    if constexpr (std::endian::native == std::endian::little) {
+        while (end - q >= 8) {
+            std::uint64_t v;
+            std::memcpy(&v, q, sizeof v);
+            if ((v & 0xF0F0F0F0F0F0F0F0u) != 0x3030303030303030u ||
+                ((v + 0x0606060606060606u) & 0xF0F0F0F0F0F0F0F0u) != 0x3030303030303030u) {
+                break;
+            }
+            v -= 0x3030303030303030u;
+            v = v * 10 + (v >> 8);
+            v = (((v & 0x000000FF000000FFu) * (100 + (1000000ull << 32))) +
+                 (((v >> 16) & 0x000000FF000000FFu) * (1 + (10000ull << 32)))) >>
+                32;
+            mantissa = mantissa * 100000000u + static_cast<std::uint32_t>(v);
+            q += 8;
+        }
+    }
+    while (q < end && static_cast<unsigned>(*q - '0') < 10) {
+        mantissa = mantissa * 10 + static_cast<unsigned>(*q - '0');
+        ++q;
+    }
+    return q;
+}
+
+constexpr double EXACT_POWERS_OF_TEN[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                          1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+
+// Reads the plain forms (-?digits(.digits*)?([eE][+-]?digits)?) that make up almost every number
+// word. A double is taken directly only where one exact multiplication or division gives the
+// correctly rounded result, which is what from_chars gives; everything else goes to from_chars.
+// Returns the end of the word, or null when the word must be read the general way.
+inline const char* ReadPlainNumber(const char* p, const char* end, Value& out) {
+    const char* q = p;
+    const bool negative = q < end && *q == '-';
+    if (negative) ++q;
+    std::uint64_t mantissa = 0;
+    int digits = 0;
+    const char* intStart = q;
+    q = ReadDigits(q, end, mantissa);
+    digits = static_cast<int>(q - intStart);
+    if (digits == 0) return nullptr;
+    bool isDouble = false;
+    int fraction = 0;
+    if (q < end && *q == '.') {
+        isDouble = true;
+        const char* fracStart = ++q;
+        q = ReadDigits(q, end, mantissa);
+        fraction = static_cast<int>(q - fracStart);
+        digits += fraction;
+    }
+    int exponent = 0;
+    if (q < end && (*q == 'e' || *q == 'E')) {
+        isDouble = true;
+        ++q;
+        bool negativeExponent = false;
+        if (q < end && (*q == '+' || *q == '-')) negativeExponent = *q++ == '-';
+        const char* expStart = q;
+        while (q < end && static_cast<unsigned>(*q - '0') < 10) {
+            exponent = exponent * 10 + (*q - '0');
+            ++q;
+            if (q - expStart > 4) return nullptr;
+        }
+        if (q == expStart) return nullptr;
+        if (negativeExponent) exponent = -exponent;
+    }
+    if (q < end && !IsWordBreak(static_cast<unsigned char>(*q))) return nullptr;
+    if (!isDouble) {
+        if (digits > 18) return nullptr;
+        const auto v = static_cast<std::int64_t>(mantissa);
+        out.variant().emplace<std::int64_t>(negative ? -v : v);
+        return q;
+    }
+    const int power = exponent - fraction;
+    double d;
+    if (digits <= 19 && mantissa == 0) {
+        d = negative ? -0.0 : 0.0;
+    } else if (digits <= 19 && mantissa <= (std::uint64_t(1) << 53) && power >= -22 && power <= 22) {
+        d = static_cast<double>(mantissa);
+        d = power >= 0 ? d * EXACT_POWERS_OF_TEN[power] : d / EXACT_POWERS_OF_TEN[-power];
+        if (negative) d = -d;
+    } else {
+        // A plain double word holds no letter but e or E, so this is all the general reading does.
+        const auto r = std::from_chars(p, q, d);
+        if (r.ec != std::errc() || r.ptr != q) d = 0;
+    }
+    out.variant().emplace<double>(d);
+    return q;
+}
+
+// Which token each next character gives; 0 for the start of a word.
+struct TokenTable {
+    std::uint8_t table[256] = {};
+    constexpr TokenTable() {
+        table[static_cast<unsigned char>(',')] = TOKEN::COMMA;
+        table[static_cast<unsigned char>('-')] = TOKEN::NUMBER;
+        for (int c = '0'; c <= '9'; ++c) table[c] = TOKEN::NUMBER;
+        table[static_cast<unsigned char>(':')] = TOKEN::COLON;
+        table[static_cast<unsigned char>('"')] = TOKEN::STRING;
+        table[static_cast<unsigned char>('[')] = TOKEN::SQUARED_OPEN;
+        table[static_cast<unsigned char>(']')] = TOKEN::SQUARED_CLOSE;
+        table[static_cast<unsigned char>('{')] = TOKEN::CURLY_OPEN;
+        table[static_cast<unsigned char>('}')] = TOKEN::CURLY_CLOSE;
+    }
+};
+constexpr TokenTable TOKENS;
+
 template <class Source>
 class ParserImpl {
 public:
+    using Entry = ValueMap::Entry;
+
     ParserImpl(Source source, bool ignoreCase) : src_(source), ignoreCase_(ignoreCase) {}
 
     Value ParseValue() {
         const TOKEN token = NextToken();
-        if (token != TOKEN::CURLY_OPEN && token != TOKEN::SQUARED_OPEN) return ParseScalar(token);
+        if (token != TOKEN::CURLY_OPEN && token != TOKEN::SQUARED_OPEN) {
+            ParseScalar(token, root_);
+            return std::move(root_);
+        }
         Open(token);
         Run();
-        Value root = std::move(values_.back());
-        values_.pop_back();
-        return root;
+        return std::move(root_);
     }
 
 private:
-    // Open containers collect their members on shared stacks (values_, and keys_ for objects) and
-    // move them into a container of the exact size when they close.
+    // Open containers collect their members on shared stacks (values_ for arrays, entries_ for
+    // objects) and move them into a container of the exact size when they close. A finished
+    // value goes straight to its place: the root, the open object's last entry or the open
+    // array's end.
     struct Frame {
         std::size_t valueStart;
-        std::size_t keyStart;
+        std::size_t entryStart;
         bool isObject;
     };
 
     void Open(TOKEN token) {
         if (stack_.size() >= static_cast<std::size_t>(MAX_NESTING_DEPTH)) throw NestingTooDeepError();
         src_.Skip();  // the opening brace or bracket
-        stack_.push_back(Frame{values_.size(), keys_.size(), token == TOKEN::CURLY_OPEN});
+        stack_.push_back(Frame{values_.size(), entries_.size(), token == TOKEN::CURLY_OPEN});
+    }
+
+    // Where the next finished value of the current container goes.
+    Value& Slot() {
+        if (stack_.empty()) return root_;
+        if (stack_.back().isObject) return entries_.back().value;
+        return values_.emplace_back();
     }
 
     void Close() {
         const Frame frame = stack_.back();
         stack_.pop_back();
-        const auto first = values_.begin() + static_cast<std::ptrdiff_t>(frame.valueStart);
         Value container;
         if (frame.isObject) {
+            const auto first = entries_.begin() + static_cast<std::ptrdiff_t>(frame.entryStart);
             ValueMap map(ignoreCase_);
-            const std::size_t n = values_.size() - frame.valueStart;
-            map.reserve(n);
-            for (std::size_t i = 0; i < n; ++i) {
-                map.Set(std::move(keys_[frame.keyStart + i]), std::move(values_[frame.valueStart + i]));
-            }
-            container = Value(std::move(map));
-            keys_.resize(frame.keyStart);
+            map.Assign(std::vector<Entry>(std::make_move_iterator(first), std::make_move_iterator(entries_.end())));
+            container.variant().emplace<ValueMap>(std::move(map));
+            entries_.erase(first, entries_.end());
         } else {
-            container = Value(ValueList(std::make_move_iterator(first), std::make_move_iterator(values_.end())));
+            const auto first = values_.begin() + static_cast<std::ptrdiff_t>(frame.valueStart);
+            container.variant().emplace<ValueList>(std::make_move_iterator(first), std::make_move_iterator(values_.end()));
+            values_.erase(first, values_.end());
         }
-        values_.resize(frame.valueStart);
-        values_.push_back(std::move(container));
+        Slot() = std::move(container);
     }
 
     // A malformed object or array reads as none in its place; the enclosing one goes on.
     void Abandon() {
         const Frame frame = stack_.back();
         stack_.pop_back();
-        values_.resize(frame.valueStart);
-        keys_.resize(frame.keyStart);
-        values_.emplace_back();
+        values_.erase(values_.begin() + static_cast<std::ptrdiff_t>(frame.valueStart), values_.end());
+        entries_.erase(entries_.begin() + static_cast<std::ptrdiff_t>(frame.entryStart), entries_.end());
+        Slot() = Value();
     }
 
     void Run() {
@@ -135,7 +316,7 @@ private:
                         break;
                     case TOKEN::CURLY_OPEN:
                     case TOKEN::SQUARED_OPEN: Open(token); break;
-                    default: values_.push_back(ParseScalar(token)); break;
+                    default: ParseScalar(token, values_.emplace_back()); break;
                 }
                 continue;
             }
@@ -145,40 +326,37 @@ private:
                 case TOKEN::CURLY_CLOSE: Close(); continue;
                 default: break;
             }
-            std::string key;
-            ReadString(key);
+            Entry& entry = entries_.emplace_back();
+            ReadString(entry.key);
             if (NextToken() != TOKEN::COLON) {
                 Abandon();
                 continue;
             }
             src_.Skip();  // the colon
-            keys_.push_back(std::move(key));
             const TOKEN valueToken = NextToken();
             if (valueToken == TOKEN::CURLY_OPEN || valueToken == TOKEN::SQUARED_OPEN) {
                 Open(valueToken);
             } else {
-                values_.push_back(ParseScalar(valueToken));
+                ParseScalar(valueToken, entries_.back().value);
             }
         }
     }
 
-    Value ParseScalar(TOKEN token) {
+    void ParseScalar(TOKEN token, Value& out) {
         switch (token) {
-            case TOKEN::STRING: {
-                std::string s;
-                ReadString(s);
-                return Value(std::move(s));
-            }
-            case TOKEN::NUMBER: return ParseNumber();
-            case TOKEN::TRUE: return Value(true);
-            case TOKEN::FALSE: return Value(false);
-            default: return Value();
+            case TOKEN::STRING: ReadString(out.variant().template emplace<std::string>()); return;
+            case TOKEN::NUMBER: ParseNumber(out); return;
+            case TOKEN::TRUE: out.variant().template emplace<bool>(true); return;
+            case TOKEN::FALSE: out.variant().template emplace<bool>(false); return;
+            default: return;  // the slot already holds none
         }
     }
 
     void EatWhiteSpace() {
         if constexpr (Source::CONTIGUOUS) {
-            while (src_.p < src_.end && IsWhiteSpace(static_cast<unsigned char>(*src_.p))) ++src_.p;
+            if (src_.p < src_.end && IsWhiteSpace(static_cast<unsigned char>(*src_.p))) {
+                src_.p = SkipWhiteSpace(src_.p + 1, src_.end);
+            }
         } else {
             while (IsWhiteSpace(src_.Peek())) src_.Skip();
         }
@@ -187,19 +365,14 @@ private:
     TOKEN NextToken() {
         EatWhiteSpace();
         const int c = src_.Peek();
-        switch (c) {
-            case END: return TOKEN::NONE;
-            case ',': src_.Skip(); return TOKEN::COMMA;
-            case '-':
-            case '0': case '1': case '2': case '3': case '4':
-            case '5': case '6': case '7': case '8': case '9': return TOKEN::NUMBER;
-            case ':': return TOKEN::COLON;
-            case '"': return TOKEN::STRING;
-            case '[': return TOKEN::SQUARED_OPEN;
-            case ']': src_.Skip(); return TOKEN::SQUARED_CLOSE;
-            case '{': return TOKEN::CURLY_OPEN;
-            case '}': src_.Skip(); return TOKEN::CURLY_CLOSE;
-            default: break;
+        if (c == END) return TOKEN::NONE;
+        const auto token = static_cast<TOKEN>(TOKENS.table[c]);
+        switch (token) {
+            case TOKEN::COMMA:
+            case TOKEN::SQUARED_CLOSE:
+            case TOKEN::CURLY_CLOSE: src_.Skip(); return token;
+            case TOKEN::NONE: break;
+            default: return token;
         }
         const std::string_view word = NextWord();
         if (word == "true") return TOKEN::TRUE;
@@ -224,22 +397,14 @@ private:
         }
     }
 
-    Value ParseNumber() {
-        const std::string_view word = NextWord();
-        const char* first = word.data();
-        const char* last = first + word.size();
-        // A word with an exponent but no point is how large doubles are written; read it as a double.
-        const bool isDouble = word.find_first_of(".eE") != std::string_view::npos;
-        if (!isDouble) {
-            std::int64_t v = 0;
-            const auto r = std::from_chars(first, last, v);
-            if (r.ec != std::errc() || r.ptr != last) v = 0;
-            return Value(v);
+    void ParseNumber(Value& out) {
+        if constexpr (Source::CONTIGUOUS) {
+            if (const char* next = ReadPlainNumber(src_.p, src_.end, out)) {
+                src_.p = next;
+                return;
+            }
         }
-        double d = 0;
-        const auto r = std::from_chars(first, last, d);
-        if (r.ec != std::errc() || r.ptr != last || word.find_first_of("iInN") != std::string_view::npos) d = 0;
-        return Value(d);
+        ReadNumberWord(NextWord(), out);
     }
 
     void AppendCodeUnit(std::string& out, std::uint32_t unit) {
@@ -272,10 +437,22 @@ private:
     void ReadString(std::string& out) {
         src_.Skip();
         highSurrogate_ = 0;
+        if constexpr (Source::CONTIGUOUS) {
+            // Most strings hold no escape: one scan and one copy.
+            const char* start = src_.p;
+            const char* stop = FindQuoteOrBackslash(start, src_.end);
+            out.assign(start, static_cast<std::size_t>(stop - start));
+            src_.p = stop;
+            if (stop == src_.end) return;
+            if (*stop == '"') {
+                src_.p = stop + 1;
+                return;
+            }
+        }
         for (;;) {
             if constexpr (Source::CONTIGUOUS) {
                 const char* start = src_.p;
-                while (src_.p < src_.end && *src_.p != '"' && *src_.p != '\\') ++src_.p;
+                src_.p = FindQuoteOrBackslash(start, src_.end);
                 if (src_.p != start) {
                     FlushSurrogate(out);
                     out.append(start, static_cast<std::size_t>(src_.p - start));
@@ -319,9 +496,10 @@ private:
     Source src_;
     bool ignoreCase_;
     std::uint32_t highSurrogate_ = 0;
+    Value root_;
     std::vector<Frame> stack_;
     std::vector<Value> values_;
-    std::vector<std::string> keys_;
+    std::vector<Entry> entries_;
     std::string word_;
 };
 
@@ -352,25 +530,104 @@ Value ZanvoJson::Deserialize(std::istream* reader, bool ignoreCase) {
 
 namespace {
 
+// Appends to a string through a raw cursor: room is made in large steps, and the string is cut
+// to what was written when the sink goes (also when writing stops on an exception).
+class Sink {
+public:
+    explicit Sink(std::string& out) : out_(out) {
+        const std::size_t used = out_.size();
+        out_.resize(used + 64);
+        p_ = out_.data() + used;
+        end_ = out_.data() + out_.size();
+    }
+    ~Sink() { out_.resize(static_cast<std::size_t>(p_ - out_.data())); }
+    Sink(const Sink&) = delete;
+    Sink& operator=(const Sink&) = delete;
+
+    // Makes room for n more characters and returns where they go; Advance says how many were used.
+    [[gnu::always_inline]] char* Room(std::size_t n) {
+        if (static_cast<std::size_t>(end_ - p_) < n) Grow(n);
+        return p_;
+    }
+    [[gnu::always_inline]] void Advance(char* to) { p_ = to; }
+    [[gnu::always_inline]] void Put(char c) { *Room(1) = c, ++p_; }
+    [[gnu::always_inline]] void Put(const char* s, std::size_t n) {
+        std::memcpy(Room(n), s, n);
+        p_ += n;
+    }
+    void Put(std::string_view s) { Put(s.data(), s.size()); }
+    void Fill(char c, std::size_t n) {
+        std::memset(Room(n), c, n);
+        p_ += n;
+    }
+
+private:
+    [[gnu::noinline]] void Grow(std::size_t n) {
+        const std::size_t used = static_cast<std::size_t>(p_ - out_.data());
+        out_.resize(std::max(out_.size() * 2, used + n + 256));
+        p_ = out_.data() + used;
+        end_ = out_.data() + out_.size();
+    }
+
+    std::string& out_;
+    char* p_;
+    char* end_;
+};
+
 constexpr char HEX[] = "0123456789abcdef";
 
-void AppendEscapedUnit(std::string& out, std::uint32_t unit) {
-    switch (unit) {
-        case '\\': out += "\\\\"; return;
-        case '"': out += "\\\""; return;
-        case '\b': out += "\\b"; return;
-        case '\t': out += "\\t"; return;
-        case '\n': out += "\\n"; return;
-        case '\f': out += "\\f"; return;
-        case '\r': out += "\\r"; return;
-        default: break;
+// The escaped form of every ASCII character: length and text.
+struct EscapeTable {
+    struct Form {
+        std::uint8_t length = 0;
+        char text[6] = {};
+    };
+    Form forms[128];
+    constexpr EscapeTable() {
+        for (int c = 0; c < 128; ++c) {
+            Form& f = forms[c];
+            auto set = [&f](const char* s) {
+                f.length = 0;
+                while (s[f.length]) {
+                    f.text[f.length] = s[f.length];
+                    ++f.length;
+                }
+            };
+            switch (c) {
+                case '\\': set("\\\\"); continue;
+                case '"': set("\\\""); continue;
+                case '\b': set("\\b"); continue;
+                case '\t': set("\\t"); continue;
+                case '\n': set("\\n"); continue;
+                case '\f': set("\\f"); continue;
+                case '\r': set("\\r"); continue;
+                default: break;
+            }
+            if (c >= 32 && c <= 126) {
+                f.length = 1;
+                f.text[0] = static_cast<char>(c);
+            } else {
+                f.length = 6;
+                f.text[0] = '\\';
+                f.text[1] = 'u';
+                f.text[2] = '0';
+                f.text[3] = '0';
+                f.text[4] = HEX[(c >> 4) & 15];
+                f.text[5] = HEX[c & 15];
+            }
+        }
     }
-    if (unit >= 32 && unit <= 126) {
-        out.push_back(static_cast<char>(unit));
+};
+constexpr EscapeTable ESCAPES;
+
+inline void PutEscapedUnit(Sink& out, std::uint32_t unit) {
+    if (unit < 128) {
+        const auto& f = ESCAPES.forms[unit];
+        out.Put(f.text, f.length);
         return;
     }
     const char esc[6] = {'\\', 'u', HEX[(unit >> 12) & 15], HEX[(unit >> 8) & 15], HEX[(unit >> 4) & 15], HEX[unit & 15]};
-    out.append(esc, 6);
+    out.Put(esc, 6);
 }
 
 // Decodes one UTF-8 sequence at s[i]; malformed input gives U+FFFD and advances one byte.
@@ -402,63 +659,122 @@ struct PlainTable {
 };
 constexpr PlainTable PLAIN;
 
-// The digits and decimal exponent of the shortest text that reads back as the same number.
-template <class F>
-void ShortestDigits(F value, std::string& digits, int& exponent) {
-    char buf[64];
-    const auto r = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::scientific);
-    const std::string_view s(buf, static_cast<std::size_t>(r.ptr - buf));
-    const std::size_t e = s.find('e');
-    digits.clear();
-    for (std::size_t i = 0; i < e; ++i) {
-        if (s[i] != '.' && s[i] != '-') digits.push_back(s[i]);
+// The length of the run of characters at the start of s that are written as they are.
+inline std::size_t PlainRun(const char* s, std::size_t n) {
+    std::size_t i = 0;
+#if defined(__SSE2__)
+    while (n - i >= 16) {
+        const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
+        // Signed bytes: everything from 0x80 up is negative and fails the lower bound.
+        const __m128i printable = _mm_and_si128(_mm_cmpgt_epi8(chunk, _mm_set1_epi8(31)),
+                                                _mm_cmplt_epi8(chunk, _mm_set1_epi8(127)));
+        const __m128i special = _mm_or_si128(_mm_cmpeq_epi8(chunk, _mm_set1_epi8('"')),
+                                             _mm_cmpeq_epi8(chunk, _mm_set1_epi8('\\')));
+        const unsigned plain = static_cast<unsigned>(_mm_movemask_epi8(_mm_andnot_si128(special, printable)));
+        if (plain != 0xFFFFu) return i + static_cast<std::size_t>(CountTrailingZeros(~plain & 0xFFFFu));
+        i += 16;
     }
-    exponent = 0;
-    std::from_chars(s.data() + e + (s[e + 1] == '+' ? 2 : 1), s.data() + s.size(), exponent);
+#endif
+    while (i < n && PLAIN.table[static_cast<unsigned char>(s[i])]) ++i;
+    return i;
+}
+
+void PutQuoted(Sink& out, std::string_view s) {
+    out.Put('"');
+    std::size_t i = 0;
+    const std::size_t n = s.size();
+    while (i < n) {
+        const std::size_t run = PlainRun(s.data() + i, n - i);
+        if (run != 0) {
+            out.Put(s.data() + i, run);
+            i += run;
+        }
+        if (i >= n) break;
+        const unsigned char c = static_cast<unsigned char>(s[i]);
+        if (c < 0x80) {
+            PutEscapedUnit(out, c);
+            ++i;
+            continue;
+        }
+        std::uint32_t cp = DecodeUtf8(s, i);
+        if (cp >= 0x10000) {
+            cp -= 0x10000;
+            PutEscapedUnit(out, 0xD800 + (cp >> 10));
+            PutEscapedUnit(out, 0xDC00 + (cp & 0x3FF));
+        } else {
+            PutEscapedUnit(out, cp);
+        }
+    }
+    out.Put('"');
 }
 
 // The invariant text form of a float or double: shortest round-trip digits, fixed notation for
 // decimal exponents from -4 to precision - 1, else d.dddE+xx.
 template <class F>
-void AppendFloating(std::string& out, F value, int precision) {
-    if (std::isnan(value)) { out += "NaN"; return; }
-    if (std::isinf(value)) { out += value < 0 ? "-Infinity" : "Infinity"; return; }
-    if (std::signbit(value)) out.push_back('-');
-    if (value == 0) { out.push_back('0'); return; }
-    std::string digits;
-    int exp;
-    ShortestDigits(std::fabs(value), digits, exp);
-    const int n = static_cast<int>(digits.size());
-    if (exp >= precision || exp < -4) {
-        out.push_back(digits[0]);
-        if (n > 1) {
-            out.push_back('.');
-            out.append(digits, 1, std::string::npos);
-        }
-        out.push_back('E');
-        out.push_back(exp < 0 ? '-' : '+');
-        const int a = exp < 0 ? -exp : exp;
-        if (a < 10) out.push_back('0');
-        out += std::to_string(a);
-    } else if (exp < 0) {
-        out += "0.";
-        out.append(static_cast<std::size_t>(-exp - 1), '0');
-        out += digits;
-    } else if (n <= exp + 1) {
-        out += digits;
-        out.append(static_cast<std::size_t>(exp + 1 - n), '0');
-    } else {
-        out.append(digits, 0, static_cast<std::size_t>(exp + 1));
-        out.push_back('.');
-        out.append(digits, static_cast<std::size_t>(exp + 1), std::string::npos);
+void PutFloating(Sink& out, F value, int precision) {
+    if (std::isnan(value)) { out.Put("NaN", 3); return; }
+    if (std::isinf(value)) {
+        if (value < 0) out.Put("-Infinity", 9);
+        else out.Put("Infinity", 8);
+        return;
     }
+    char* w = out.Room(48);
+    if (std::signbit(value)) *w++ = '-';
+    if (value == 0) {
+        *w++ = '0';
+        out.Advance(w);
+        return;
+    }
+    // The shortest digits, as d.ddde[+-]xx.
+    char buf[40];
+    const auto r = std::to_chars(buf, buf + sizeof buf, std::fabs(value), std::chars_format::scientific);
+    const char* e = static_cast<const char*>(std::memchr(buf, 'e', static_cast<std::size_t>(r.ptr - buf)));
+    char digits[24];
+    int n = 0;
+    for (const char* q = buf; q < e; ++q) {
+        if (*q != '.') digits[n++] = *q;
+    }
+    int exp = 0;
+    std::from_chars(e + (e[1] == '+' ? 2 : 1), r.ptr, exp);
+
+    if (exp >= precision || exp < -4) {
+        *w++ = digits[0];
+        if (n > 1) {
+            *w++ = '.';
+            std::memcpy(w, digits + 1, static_cast<std::size_t>(n - 1));
+            w += n - 1;
+        }
+        *w++ = 'E';
+        *w++ = exp < 0 ? '-' : '+';
+        const int a = exp < 0 ? -exp : exp;
+        if (a < 10) *w++ = '0';
+        w = std::to_chars(w, w + 8, a).ptr;
+    } else if (exp < 0) {
+        *w++ = '0';
+        *w++ = '.';
+        std::memset(w, '0', static_cast<std::size_t>(-exp - 1));
+        w += -exp - 1;
+        std::memcpy(w, digits, static_cast<std::size_t>(n));
+        w += n;
+    } else if (n <= exp + 1) {
+        std::memcpy(w, digits, static_cast<std::size_t>(n));
+        w += n;
+        std::memset(w, '0', static_cast<std::size_t>(exp + 1 - n));
+        w += exp + 1 - n;
+    } else {
+        std::memcpy(w, digits, static_cast<std::size_t>(exp + 1));
+        w += exp + 1;
+        *w++ = '.';
+        std::memcpy(w, digits + exp + 1, static_cast<std::size_t>(n - exp - 1));
+        w += n - exp - 1;
+    }
+    out.Advance(w);
 }
 
 template <class I>
-void AppendInteger(std::string& out, I v) {
-    char buf[24];
-    const auto r = std::to_chars(buf, buf + sizeof buf, v);
-    out.append(buf, static_cast<std::size_t>(r.ptr - buf));
+void PutInteger(Sink& out, I v) {
+    char* w = out.Room(24);
+    out.Advance(std::to_chars(w, w + 24, v).ptr);
 }
 
 class Writer {
@@ -484,18 +800,21 @@ private:
             if (f.next == size) {
                 indentation_ -= ZanvoJson::Serializer::INDENT_STEP;
                 if (indent_ && size > 0) NewLine();
-                out_.push_back(isMap ? '}' : ']');
+                out_.Put(isMap ? '}' : ']');
                 stack_.pop_back();
                 continue;
             }
-            if (f.next > 0) out_.push_back(',');
+            if (f.next > 0) out_.Put(',');
             if (indent_) NewLine();
             const Value* child;
             if (isMap) {
                 const auto& entry = *(f.map->begin() + static_cast<std::ptrdiff_t>(f.next));
-                ZanvoJson::AppendQuoted(out_, entry.key);
-                out_.push_back(':');
-                if (indent_) out_.push_back(' ');
+                PutQuoted(out_, entry.key);
+                if (indent_) {
+                    out_.Put(": ", 2);
+                } else {
+                    out_.Put(':');
+                }
                 child = &entry.value;
             } else {
                 child = &(*f.list)[f.next];
@@ -512,32 +831,41 @@ private:
     };
 
     void NewLine() {
-        out_.push_back('\n');
-        out_.append(static_cast<std::size_t>(indentation_), ZanvoJson::Serializer::INDENT_CHAR);
+        char* w = out_.Room(static_cast<std::size_t>(indentation_) + 1);
+        *w = '\n';
+        std::memset(w + 1, ZanvoJson::Serializer::INDENT_CHAR, static_cast<std::size_t>(indentation_));
+        out_.Advance(w + 1 + indentation_);
     }
 
     void Open(char bracket) {
         if (stack_.size() >= static_cast<std::size_t>(MAX_NESTING_DEPTH)) throw NestingTooDeepError();
-        out_.push_back(bracket);
+        out_.Put(bracket);
         indentation_ += ZanvoJson::Serializer::INDENT_STEP;
     }
 
     // Writes a scalar, or opens a container and pushes it; returns whether a container was opened.
     bool WriteScalarOrOpen(const Value& v) {
         switch (v.kind()) {
-            case ValueKind::None: out_ += "null"; return false;
-            case ValueKind::Bool: out_ += v.As<bool>() ? "true" : "false"; return false;
-            case ValueKind::Char: ZanvoJson::AppendQuoted(out_, v.As<char16_t>()); return false;
-            case ValueKind::Int32: AppendInteger(out_, v.As<std::int32_t>()); return false;
-            case ValueKind::Int64: AppendInteger(out_, v.As<std::int64_t>()); return false;
-            case ValueKind::UInt64: AppendInteger(out_, v.As<std::uint64_t>()); return false;
-            case ValueKind::Float: ZanvoJson::AppendFloat(out_, v.As<float>()); return false;
-            case ValueKind::Double: ZanvoJson::AppendDouble(out_, v.As<double>()); return false;
-            case ValueKind::Decimal: out_ += v.As<Decimal>().ToString(); return false;
-            case ValueKind::String: ZanvoJson::AppendQuoted(out_, v.AsString()); return false;
-            case ValueKind::Bytes: ZanvoJson::AppendQuoted(out_, ToBase64(v.As<Bytes>())); return false;
-            case ValueKind::Guid: ZanvoJson::AppendQuoted(out_, v.As<Guid>().ToString()); return false;
-            case ValueKind::DateTime: ZanvoJson::AppendQuoted(out_, v.As<DateTime>().ToString()); return false;
+            case ValueKind::None: out_.Put("null", 4); return false;
+            case ValueKind::Bool:
+                if (v.As<bool>()) out_.Put("true", 4);
+                else out_.Put("false", 5);
+                return false;
+            case ValueKind::Char:
+                out_.Put('"');
+                PutEscapedUnit(out_, v.As<char16_t>());
+                out_.Put('"');
+                return false;
+            case ValueKind::Int32: PutInteger(out_, v.As<std::int32_t>()); return false;
+            case ValueKind::Int64: PutInteger(out_, v.As<std::int64_t>()); return false;
+            case ValueKind::UInt64: PutInteger(out_, v.As<std::uint64_t>()); return false;
+            case ValueKind::Float: PutFloating(out_, v.As<float>(), 7); return false;
+            case ValueKind::Double: PutFloating(out_, v.As<double>(), 15); return false;
+            case ValueKind::Decimal: out_.Put(v.As<Decimal>().ToString()); return false;
+            case ValueKind::String: PutQuoted(out_, v.AsString()); return false;
+            case ValueKind::Bytes: PutQuoted(out_, ToBase64(v.As<Bytes>())); return false;
+            case ValueKind::Guid: PutQuoted(out_, v.As<Guid>().ToString()); return false;
+            case ValueKind::DateTime: PutQuoted(out_, v.As<DateTime>().ToString()); return false;
             case ValueKind::List:
                 Open('[');
                 stack_.push_back(Frame{nullptr, &v.AsList(), 0});
@@ -550,7 +878,7 @@ private:
         return false;
     }
 
-    std::string& out_;
+    Sink out_;
     bool indent_;
     int indentation_ = 0;
     std::vector<Frame> stack_;
@@ -559,40 +887,26 @@ private:
 }  // namespace
 
 void ZanvoJson::AppendQuoted(std::string& out, std::string_view s) {
-    out.push_back('"');
-    std::size_t i = 0;
-    const std::size_t n = s.size();
-    while (i < n) {
-        const std::size_t start = i;
-        while (i < n && PLAIN.table[static_cast<unsigned char>(s[i])]) ++i;
-        if (i != start) out.append(s.data() + start, i - start);
-        if (i >= n) break;
-        const unsigned char c = static_cast<unsigned char>(s[i]);
-        if (c < 0x80) {
-            AppendEscapedUnit(out, c);
-            ++i;
-            continue;
-        }
-        std::uint32_t cp = DecodeUtf8(s, i);
-        if (cp >= 0x10000) {
-            cp -= 0x10000;
-            AppendEscapedUnit(out, 0xD800 + (cp >> 10));
-            AppendEscapedUnit(out, 0xDC00 + (cp & 0x3FF));
-        } else {
-            AppendEscapedUnit(out, cp);
-        }
-    }
-    out.push_back('"');
+    Sink sink(out);
+    PutQuoted(sink, s);
 }
 
 void ZanvoJson::AppendQuoted(std::string& out, char16_t unit) {
-    out.push_back('"');
-    AppendEscapedUnit(out, unit);
-    out.push_back('"');
+    Sink sink(out);
+    sink.Put('"');
+    PutEscapedUnit(sink, unit);
+    sink.Put('"');
 }
 
-void ZanvoJson::AppendDouble(std::string& out, double value) { AppendFloating(out, value, 15); }
-void ZanvoJson::AppendFloat(std::string& out, float value) { AppendFloating(out, value, 7); }
+void ZanvoJson::AppendDouble(std::string& out, double value) {
+    Sink sink(out);
+    PutFloating(sink, value, 15);
+}
+
+void ZanvoJson::AppendFloat(std::string& out, float value) {
+    Sink sink(out);
+    PutFloating(sink, value, 7);
+}
 
 void ZanvoJson::Serializer::Serialize(const Value& obj, std::string& out, bool indent) {
     Writer writer(out, indent);

@@ -2,33 +2,61 @@
 
 namespace engine {
 
-int MemorySettingsStore::getInt(const std::string& key, int defaultValue) const {
-    const int* value = find<int>(key);
-    return value ? *value : defaultValue;
+namespace {
+using Kind = SettingsTable::Kind;
 }
 
-float MemorySettingsStore::getFloat(const std::string& key, float defaultValue) const {
-    const float* value = find<float>(key);
-    return value ? *value : defaultValue;
+MemorySettingsStore::MemorySettingsStore(const Values& values) {
+    for (const auto& [key, value] : values) {
+        if (const int* i = std::get_if<int>(&value)) {
+            table_.setInt(key, *i);
+        } else if (const float* f = std::get_if<float>(&value)) {
+            table_.setFloat(key, *f);
+        } else {
+            table_.setString(key, std::get<std::string>(value));
+        }
+    }
 }
 
-std::string MemorySettingsStore::getString(const std::string& key, const std::string& defaultValue) const {
-    const std::string* value = find<std::string>(key);
-    return value ? *value : defaultValue;
+int MemorySettingsStore::getInt(std::string_view key, int defaultValue) const {
+    SettingsTable::Item item;
+    return table_.find(key, item) && item.kind == Kind::Int ? item.intValue : defaultValue;
 }
 
-void MemorySettingsStore::setInt(const std::string& key, int value) { values_.insert_or_assign(key, value); }
-
-void MemorySettingsStore::setFloat(const std::string& key, float value) { values_.insert_or_assign(key, value); }
-
-void MemorySettingsStore::setString(const std::string& key, const std::string& value) {
-    values_.insert_or_assign(key, value);
+float MemorySettingsStore::getFloat(std::string_view key, float defaultValue) const {
+    SettingsTable::Item item;
+    return table_.find(key, item) && item.kind == Kind::Float ? item.floatValue : defaultValue;
 }
 
-bool MemorySettingsStore::hasKey(const std::string& key) const { return values_.contains(key); }
+std::string MemorySettingsStore::getString(std::string_view key, std::string_view defaultValue) const {
+    SettingsTable::Item item;
+    if (table_.find(key, item) && item.kind == Kind::String) return *item.text;
+    return std::string(defaultValue);
+}
 
-void MemorySettingsStore::deleteKey(const std::string& key) { values_.erase(key); }
+void MemorySettingsStore::setInt(std::string_view key, int value) { table_.setInt(key, value); }
 
-void MemorySettingsStore::deleteAll() { values_.clear(); }
+void MemorySettingsStore::setFloat(std::string_view key, float value) { table_.setFloat(key, value); }
+
+void MemorySettingsStore::setString(std::string_view key, std::string_view value) { table_.setString(key, value); }
+
+bool MemorySettingsStore::hasKey(std::string_view key) const { return table_.contains(key); }
+
+void MemorySettingsStore::deleteKey(std::string_view key) { table_.erase(key); }
+
+void MemorySettingsStore::deleteAll() { table_.clear(); }
+
+MemorySettingsStore::Values MemorySettingsStore::values() const {
+    Values all;
+    all.reserve(table_.size());
+    table_.forEach([&all](std::string_view key, const SettingsTable::Item& item) {
+        switch (item.kind) {
+            case Kind::Int: all.emplace(key, item.intValue); break;
+            case Kind::Float: all.emplace(key, item.floatValue); break;
+            default: all.emplace(key, *item.text); break;
+        }
+    });
+    return all;
+}
 
 }  // namespace engine

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/SettingsStore.h"
+#include "engine/settings/SettingsTable.h"
 
 #include <string>
 #include <unordered_map>
@@ -17,31 +18,26 @@ public:
     using Values = std::unordered_map<std::string, Value>;
 
     MemorySettingsStore() = default;
-    explicit MemorySettingsStore(Values values) : values_(std::move(values)) {}
+    explicit MemorySettingsStore(const Values& values);
 
-    int getInt(const std::string& key, int defaultValue = 0) const override;
-    float getFloat(const std::string& key, float defaultValue = 0.0f) const override;
-    std::string getString(const std::string& key, const std::string& defaultValue = "") const override;
-    void setInt(const std::string& key, int value) override;
-    void setFloat(const std::string& key, float value) override;
-    void setString(const std::string& key, const std::string& value) override;
-    bool hasKey(const std::string& key) const override;
-    void deleteKey(const std::string& key) override;
+    int getInt(std::string_view key, int defaultValue = 0) const override;
+    float getFloat(std::string_view key, float defaultValue = 0.0f) const override;
+    std::string getString(std::string_view key, std::string_view defaultValue = {}) const override;
+    void setInt(std::string_view key, int value) override;
+    void setFloat(std::string_view key, float value) override;
+    void setString(std::string_view key, std::string_view value) override;
+    bool hasKey(std::string_view key) const override;
+    void deleteKey(std::string_view key) override;
     void deleteAll() override;
 
     bool isPersistent() const override { return false; }
     std::string path() const override { return {}; }
 
-    const Values& values() const { return values_; }
+    // A copy of every key and value.
+    Values values() const;
 
 private:
-    template <typename T>
-    const T* find(const std::string& key) const {
-        auto it = values_.find(key);
-        return it == values_.end() ? nullptr : std::get_if<T>(&it->second);
-    }
-
-    Values values_;
+    SettingsTable table_;
 };
 
 }  // namespace engine

@@ -251,7 +251,7 @@ std::unique_ptr<SettingsStore> memoryFallback(const std::string& path, const std
     std::string kept = values.empty() ? std::string()
                                       : " (the " + std::to_string(values.size()) + " saved settings were read)";
     Log::warning("Settings are kept in memory for this run only" + kept + "; changes are lost when the game ends");
-    return std::make_unique<MemorySettingsStore>(std::move(values));
+    return std::make_unique<MemorySettingsStore>(values);
 }
 
 int exec(sqlite3* db, const std::string& sql) { return sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr); }
@@ -332,7 +332,7 @@ std::string moveAside(const std::string& file, std::string& aside) {
     return {};
 }
 
-int bindText(sqlite3_stmt* statement, int index, const std::string& text) {
+int bindText(sqlite3_stmt* statement, int index, std::string_view text) {
     if (text.size() > static_cast<size_t>(INT_MAX)) return SQLITE_TOOBIG;
     return sqlite3_bind_text(statement, index, text.data(), static_cast<int>(text.size()), SQLITE_STATIC);
 }
@@ -397,7 +397,7 @@ std::unique_ptr<SettingsStore> SqliteSettingsStore::open(const std::string& path
         }
         sqlite3_db_config(connection.db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
         std::unique_ptr<SqliteSettingsStore> store(
-            new SqliteSettingsStore(path, connection.release(), std::move(found.values)));
+            new SqliteSettingsStore(path, connection.release(), found.values));
         if (!store->prepareStatements()) {
             std::string reason = "it cannot be used: " + std::string(sqlite3_errmsg(store->db_));
             Values values = store->values();
@@ -408,8 +408,8 @@ std::unique_ptr<SettingsStore> SqliteSettingsStore::open(const std::string& path
     }
 }
 
-SqliteSettingsStore::SqliteSettingsStore(std::string path, sqlite3* db, Values values)
-    : MemorySettingsStore(std::move(values)), path_(std::move(path)), db_(db) {}
+SqliteSettingsStore::SqliteSettingsStore(std::string path, sqlite3* db, const Values& values)
+    : MemorySettingsStore(values), path_(std::move(path)), db_(db) {}
 
 SqliteSettingsStore::~SqliteSettingsStore() {
     sqlite3_finalize(upsert_);
@@ -425,7 +425,7 @@ bool SqliteSettingsStore::prepareStatements() {
     return prepare(UPSERT, &upsert_) && prepare(DELETE_ONE, &deleteOne_) && prepare(DELETE_ALL, &deleteEvery_);
 }
 
-void SqliteSettingsStore::execute(sqlite3_stmt* statement, int rc, const char* what, const std::string* key) {
+void SqliteSettingsStore::execute(sqlite3_stmt* statement, int rc, const char* what, const std::string_view* key) {
     if (rc == SQLITE_OK) rc = sqlite3_step(statement);
     std::string error = rc == SQLITE_DONE ? std::string() : errorText(db_, rc);
     sqlite3_reset(statement);
@@ -437,7 +437,7 @@ void SqliteSettingsStore::execute(sqlite3_stmt* statement, int rc, const char* w
     }
 }
 
-void SqliteSettingsStore::setInt(const std::string& key, int value) {
+void SqliteSettingsStore::setInt(std::string_view key, int value) {
     int rc = bindText(upsert_, 1, key);
     if (rc == SQLITE_OK) rc = sqlite3_bind_int(upsert_, 2, KindInt);
     if (rc == SQLITE_OK) rc = sqlite3_bind_int(upsert_, 3, value);
@@ -445,7 +445,7 @@ void SqliteSettingsStore::setInt(const std::string& key, int value) {
     MemorySettingsStore::setInt(key, value);
 }
 
-void SqliteSettingsStore::setFloat(const std::string& key, float value) {
+void SqliteSettingsStore::setFloat(std::string_view key, float value) {
     int rc = bindText(upsert_, 1, key);
     if (rc == SQLITE_OK) rc = sqlite3_bind_int(upsert_, 2, KindFloat);
     if (rc == SQLITE_OK) rc = sqlite3_bind_double(upsert_, 3, static_cast<double>(value));
@@ -453,7 +453,7 @@ void SqliteSettingsStore::setFloat(const std::string& key, float value) {
     MemorySettingsStore::setFloat(key, value);
 }
 
-void SqliteSettingsStore::setString(const std::string& key, const std::string& value) {
+void SqliteSettingsStore::setString(std::string_view key, std::string_view value) {
     int rc = bindText(upsert_, 1, key);
     if (rc == SQLITE_OK) rc = sqlite3_bind_int(upsert_, 2, KindString);
     if (rc == SQLITE_OK) rc = bindText(upsert_, 3, value);
@@ -461,7 +461,7 @@ void SqliteSettingsStore::setString(const std::string& key, const std::string& v
     MemorySettingsStore::setString(key, value);
 }
 
-void SqliteSettingsStore::deleteKey(const std::string& key) {
+void SqliteSettingsStore::deleteKey(std::string_view key) {
     execute(deleteOne_, bindText(deleteOne_, 1, key), "delete setting", &key);
     MemorySettingsStore::deleteKey(key);
 }

@@ -30,22 +30,22 @@ public:
     SqliteSettingsStore(const SqliteSettingsStore&) = delete;
     SqliteSettingsStore& operator=(const SqliteSettingsStore&) = delete;
 
-    void setInt(const std::string& key, int value) override;
-    void setFloat(const std::string& key, float value) override;
-    void setString(const std::string& key, const std::string& value) override;
-    void deleteKey(const std::string& key) override;
+    void setInt(std::string_view key, int value) override;
+    void setFloat(std::string_view key, float value) override;
+    void setString(std::string_view key, std::string_view value) override;
+    void deleteKey(std::string_view key) override;
     void deleteAll() override;
 
     bool isPersistent() const override { return true; }
     std::string path() const override { return path_; }
 
 private:
-    SqliteSettingsStore(std::string path, sqlite3* db, Values values);
+    SqliteSettingsStore(std::string path, sqlite3* db, const Values& values);
     bool prepareStatements();
 
     // Steps a bound statement (when binding gave rc SQLITE_OK). A write that fails is logged; the
     // change still holds in memory for the rest of the run. key is null for delete-all.
-    void execute(sqlite3_stmt* statement, int rc, const char* what, const std::string* key);
+    void execute(sqlite3_stmt* statement, int rc, const char* what, const std::string_view* key);
 
     std::string path_;
     sqlite3* db_ = nullptr;

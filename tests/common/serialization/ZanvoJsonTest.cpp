@@ -1,10 +1,15 @@
 #include "common/serialization/JsonObject.h"
+#include "common/serialization/ReferenceJson.h"
 #include "common/serialization/ZanvoJson.h"
 #include "common/serialization/ValuePrint.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <cmath>
+#include <cstring>
+#include <functional>
+#include <limits>
 #include <random>
 #include <sstream>
 
@@ -13,6 +18,7 @@ namespace {
 using namespace Zanvo::Common::Serialization;
 using Zanvo::Common::JsonObject;
 using Zanvo::Common::Serialization::Parsing::ZanvoJson;
+using Zanvo::Common::Serialization::Testing::ReferenceJson;
 
 Value L(std::initializer_list<Value> items) { return Value(ValueList(items)); }
 Value M(std::initializer_list<std::pair<std::string, Value>> items) { return Value(ValueMap(items)); }
@@ -346,6 +352,218 @@ TEST(ZanvoJsonDifferential, SameTreeAsNlohmannForValidDocuments) {
             ASSERT_TRUE(SameOrder(reread, ours, true)) << text << "\nwritten: " << written;
         }
     }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Differential check against the former reader and writer: every text reads to the same tree (or
+// the same error) and every tree writes to the same bytes.
+
+// What a read gives: the tree written out exactly (kinds and member order show), or the error.
+std::string ReadOutcome(const std::function<Value()>& read) {
+    try {
+        const Value v = read();
+        return ReferenceJson::Serialize(v) + (v.IsNone() ? "" : " kind " + std::to_string(int(v.kind())));
+    } catch (const NestingTooDeepError& e) {
+        return std::string("nesting: ") + e.what();
+    } catch (const FormatError& e) {
+        return std::string("format: ") + e.what();
+    }
+}
+
+void ExpectReadAsBefore(const std::string& text, bool ignoreCase = false) {
+    const std::string before = ReadOutcome([&] { return ReferenceJson::Parse(text, ignoreCase); });
+    const std::string now = ReadOutcome([&] { return ZanvoJson::Deserialize(text, ignoreCase); });
+    ASSERT_EQ(now, before) << "text: " << text.substr(0, 300);
+    std::istringstream in(text);
+    const std::string streamed = ReadOutcome([&] { return ZanvoJson::Deserialize(&in, ignoreCase); });
+    std::istringstream inBefore(text);
+    ASSERT_EQ(streamed, ReadOutcome([&] { return ReferenceJson::Parse(inBefore, ignoreCase); })) << text.substr(0, 300);
+    if (now.rfind("nesting", 0) != 0 && now.rfind("format", 0) != 0) {
+        const Value tree = ZanvoJson::Deserialize(text, ignoreCase);
+        ASSERT_TRUE(SameOrder(tree, ReferenceJson::Parse(text, ignoreCase))) << text.substr(0, 300);
+    }
+}
+
+void ExpectWrittenAsBefore(const Value& tree) {
+    for (bool indent : {false, true}) {
+        ASSERT_EQ(ZanvoJson::Serialize(tree, nullptr, indent), ReferenceJson::Serialize(tree, indent));
+    }
+}
+
+// The three shapes the reader is tuned for: a pretty-printed scene, a float-heavy array and a
+// string-heavy array with escapes, surrogate pairs and raw UTF-8.
+Value SceneTree(std::mt19937& rng, int objects) {
+    std::uniform_real_distribution<double> coord(-500.0, 500.0);
+    std::uniform_int_distribution<int> pick(0, 9);
+    ValueList list;
+    for (int i = 0; i < objects; ++i) {
+        auto vec = [&](int n) {
+            ValueList v;
+            for (int k = 0; k < n; ++k) v.emplace_back(pick(rng) < 3 ? 1.0 : coord(rng));
+            return Value(std::move(v));
+        };
+        ValueList components;
+        for (int c = 0; c < 2; ++c) {
+            components.push_back(M({{"type", Value(pick(rng) < 5 ? "MeshRenderer" : "StarBehaviour")},
+                                    {"fields", M({{"strength", Value(coord(rng))},
+                                                  {"count", I(pick(rng) * 17)},
+                                                  {"mesh", Value("Meshes/Level/piece_" + std::to_string(pick(rng)))},
+                                                  {"target", M({{"ref", Value("object_" + std::to_string(i))}})},
+                                                  {"empty", L({})}})}}));
+        }
+        list.push_back(M({{"name", Value("group_" + std::to_string(i))},
+                          {"active", Value(pick(rng) != 0)},
+                          {"layer", I(pick(rng))},
+                          {"parent", Value()},
+                          {"transform", M({{"position", vec(3)}, {"rotation", vec(4)}, {"scale", vec(3)}})},
+                          {"components", Value(std::move(components))}}));
+    }
+    return M({{"name", Value("level_1")}, {"objects", Value(std::move(list))}});
+}
+
+double RandomDouble(std::mt19937_64& rng) {
+    switch (rng() % 4) {
+        case 0: {
+            const std::uint64_t bits = rng();
+            double d;
+            std::memcpy(&d, &bits, sizeof d);
+            return std::isfinite(d) ? d : 0.5;
+        }
+        case 1: return std::uniform_real_distribution<double>(-1000, 1000)(rng);
+        case 2: return std::ldexp(double(rng() % 1000), int(rng() % 120) - 60);
+        default: return double(std::int64_t(rng() % 2000) - 1000) / 8;
+    }
+}
+
+std::string FloatText(std::mt19937_64& rng, int rows) {
+    ValueList list;
+    for (int r = 0; r < rows; ++r) {
+        ValueList row;
+        for (int k = 0; k < 8; ++k) row.emplace_back(RandomDouble(rng));
+        list.emplace_back(std::move(row));
+    }
+    std::string text = ReferenceJson::Serialize(Value(std::move(list)));
+    // Also the forms other writers use: lower-case exponents, a plus sign, leading zeros.
+    static const char* extra[] = {"1e5", "1.5e+3", "-2.25e-7", "0.000123", "1.", "00012.5", "-0.0", "0e0",
+                                  "123456789012345678901234.5", "0.1e1", "1E+0005", "4.9e-324", "1e-400",
+                                  "1e400", "1.7976931348623157e308", "1.7976931348623159e308", "9007199254740993.0",
+                                  "9223372036854775807", "-9223372036854775808", "9223372036854775808", "-0",
+                                  "123456789012345678", "1234567890123456789", "0.30000000000000004", "2.5e-324"};
+    text.pop_back();
+    for (const char* e : extra) text += std::string(",") + e;
+    return text + "]";
+}
+
+std::string StringText(std::mt19937& rng, int records) {
+    static const char* pieces[] = {"the ", "Volisk ", "flies", "\\n", "\\t", "\\\"", "\\\\", "\\/", "\\b", "\\f",
+                                   "\\r", "\\u00e9", "\\u20AC", "\\ud83d\\ude00", "\\ud83d", "\\ude00x",
+                                   "\xc3\xa9", "\xe2\x82\xac", "\xf0\x9f\x98\x80", "\x7f", "\x01", "\xff", "\xc3",
+                                   "a long piece of plain text that needs the heap "};
+    constexpr int PIECES = sizeof pieces / sizeof *pieces;
+    auto text = [&](int n) {
+        std::string s = "\"";
+        for (int i = 0; i < n; ++i) s += pieces[rng() % PIECES];
+        return s + '"';
+    };
+    std::string out = "[";
+    for (int i = 0; i < records; ++i) {
+        if (i) out.push_back(',');
+        out += "{\"id\":" + std::to_string(i) + ",\"title\":" + text(2) + ",\"body\":" + text(int(rng() % 24)) +
+               ",\"tags\":[" + text(1) + "," + text(0) + "]," + text(1) + ":" + text(1) + "}";
+    }
+    return out + "]";
+}
+
+TEST(ZanvoJsonAgainstReference, TheThreeDocumentShapesReadAndWriteAsBefore) {
+    std::mt19937 rng(5);
+    std::mt19937_64 rng64(6);
+    const std::string scene = ReferenceJson::Serialize(SceneTree(rng, 60), true);
+    const std::string floats = FloatText(rng64, 400);
+    const std::string strings = StringText(rng, 300);
+    for (const std::string* text : {&scene, &floats, &strings}) {
+        for (bool ignoreCase : {false, true}) ExpectReadAsBefore(*text, ignoreCase);
+        ExpectWrittenAsBefore(ZanvoJson::Deserialize(*text));
+    }
+    // The generated documents of the check against nlohmann too.
+    DocumentGenerator gen(77);
+    for (int i = 0; i < 300; ++i) ExpectReadAsBefore(gen.Document());
+}
+
+TEST(ZanvoJsonAgainstReference, DamagedTextReadsAsBefore) {
+    // Every kind of damage at every kind of place: characters dropped, doubled, replaced by
+    // structure or by the start of a word, and the text cut short.
+    std::mt19937 rng(9);
+    std::mt19937_64 rng64(10);
+    const std::string sources[] = {ReferenceJson::Serialize(SceneTree(rng, 3), true), FloatText(rng64, 4),
+                                   StringText(rng, 6), DocumentGenerator(3).Document()};
+    static const char alphabet[] = "{}[],:\"\\ u0e.-+9tfnx\t\n\x01\xc3";
+    for (const std::string& source : sources) {
+        for (int i = 0; i < 700; ++i) {
+            std::string text = source;
+            const int edits = 1 + int(rng() % 4);
+            for (int e = 0; e < edits && !text.empty(); ++e) {
+                const std::size_t at = rng() % text.size();
+                switch (rng() % 4) {
+                    case 0: text.erase(at, 1 + rng() % 3); break;
+                    case 1: text.insert(at, 1, alphabet[rng() % (sizeof alphabet - 1)]); break;
+                    case 2: text[at] = alphabet[rng() % (sizeof alphabet - 1)]; break;
+                    default: text.resize(at); break;
+                }
+            }
+            ExpectReadAsBefore(text, i % 2 == 1);
+        }
+    }
+    for (const char* text : {"-", "--1", "1e", "1e+", "1.5x", "1.2.3", "-abc", "NaN", "-Infinity", "1.5E+-3", "[1e",
+                             "{\"a\":1e999}", "{true:1}", "{]", "[:", "{\"a\"::1}", "\"\\u", "\"\\ud83d\\u00", "[\"\\",
+                             "{\"k\"", "  ", "[1,]", "{,}", "\"abc", "[tru", "{1:2}", "[-0.0,-0,0e-5,-1e-400]"}) {
+        ExpectReadAsBefore(text);
+    }
+}
+
+TEST(ZanvoJsonAgainstReference, EveryKindWritesAsBefore) {
+    std::mt19937_64 rng(12);
+    auto randomString = [&rng] {
+        std::string s;
+        const int n = int(rng() % 40);
+        for (int i = 0; i < n; ++i) {
+            // Mostly text, some raw and some malformed UTF-8.
+            const auto r = rng() % 10;
+            s.push_back(r < 6 ? char(32 + rng() % 95) : r < 8 ? char(rng() % 32) : char(rng() % 256));
+        }
+        return s;
+    };
+    for (int i = 0; i < 3000; ++i) {
+        const std::uint64_t bits = rng();
+        double d;
+        std::memcpy(&d, &bits, sizeof d);
+        float f;
+        const auto bits32 = static_cast<std::uint32_t>(bits >> 7);
+        std::memcpy(&f, &bits32, sizeof f);
+        const Value tree = L({Value(d), Value(f), Value(RandomDouble(rng)), Value(float(RandomDouble(rng))),
+                              Value(std::int32_t(bits)), Value(std::int64_t(bits)), Value(bits),
+                              Value(char16_t(bits & 0xFFFF)), Value(randomString()),
+                              M({{randomString(), Value(randomString())}, {"b", L({Value(), Value(bits % 2 == 0)})}}),
+                              Value(Bytes{std::uint8_t(bits), std::uint8_t(bits >> 8)}),
+                              Value(DateTime{std::int64_t(bits % DateTime::MAX_TICKS)}),
+                              Value(Decimal::FromInt64(std::int64_t(bits)))});
+        ExpectWrittenAsBefore(tree);
+        std::string a, b;
+        ZanvoJson::AppendDouble(a, d);
+        ReferenceJson::AppendDouble(b, d);
+        ZanvoJson::AppendFloat(a, f);
+        ReferenceJson::AppendFloat(b, f);
+        ASSERT_EQ(a, b);
+    }
+    for (double special : {0.0, -0.0, std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity(),
+                           std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::denorm_min(),
+                           std::numeric_limits<double>::max(), 1e15, 1e14, 123456789012345.0, 0.0001, 0.00001}) {
+        ExpectWrittenAsBefore(L({Value(special), Value(float(special))}));
+    }
+    std::string appended = "prefix";
+    ZanvoJson::AppendQuoted(appended, std::string(5000, '\x01'));
+    std::string before = "prefix";
+    ReferenceJson::AppendQuoted(before, std::string(5000, '\x01'));
+    EXPECT_EQ(appended, before);
 }
 
 // ---------------------------------------------------------------------------------------------
