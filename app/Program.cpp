@@ -5,6 +5,7 @@
 #include "engine/EngineRegistration.h"
 #include "engine/Log.h"
 #include "engine/SettingsStore.h"
+#include "engine/settings/SettingsArchive.h"
 #include "app/DesktopInput.h"
 #include "app/InstallLayout.h"
 #include "app/FrameStatistics.h"
@@ -99,6 +100,7 @@ int Program::run() {
     }
     std::string settingsPath =
         options_.settingsFile.empty() ? engine::SettingsStore::defaultPath() : options_.settingsFile;
+    if (!options_.exportProgressFile.empty() || !options_.importProgressFile.empty()) return transferProgress(settingsPath);
     engine::SettingsStore::setCurrent(options_.benchmark && options_.settingsFile.empty()
                                           ? engine::SettingsStore::openInMemory()
                                           : engine::SettingsStore::open(settingsPath));
@@ -112,6 +114,29 @@ int Program::run() {
                              "(under xvfb-run where there is no display) to get one");
     }
     return play();
+}
+
+int Program::transferProgress(const std::string& settingsPath) const {
+    std::string error;
+    if (!options_.exportProgressFile.empty()) {
+        if (!engine::SettingsArchive::exportTo(settingsPath, options_.exportProgressFile, TARNWICK_PROGRESS_SECRET,
+                                               error)) {
+            std::fprintf(stderr, "tarnwick: --export-progress: %s\n", error.c_str());
+            return 1;
+        }
+        std::printf("Progress written to %s\n", options_.exportProgressFile.c_str());
+        return 0;
+    }
+    std::string backup;
+    if (!engine::SettingsArchive::importFrom(options_.importProgressFile, settingsPath, TARNWICK_PROGRESS_SECRET,
+                                             backup, error)) {
+        std::fprintf(stderr, "tarnwick: --import-progress: %s; the progress is unchanged\n", error.c_str());
+        return 1;
+    }
+    std::printf("Progress imported from %s", options_.importProgressFile.c_str());
+    if (!backup.empty()) std::printf("; the progress before is kept in %s", backup.c_str());
+    std::printf("\n");
+    return 0;
 }
 
 bool Program::frameLimitReached(long long framesRun, double realSeconds) const {

@@ -48,6 +48,8 @@ private:
     // Loads the first scene (or starts the chosen level); false, logged, when it cannot.
     bool start(engine::Engine& engine) const;
     bool frameLimitReached(long long framesRun, double realSeconds) const;
+    // --export-progress or --import-progress instead of a run: 0, or 1 with the reason printed.
+    int transferProgress(const std::string& settingsPath) const;
     void reportBenchmark(const engine::GlWindow& window, const FrameStatistics& course, const FrameStatistics& clear,
                          std::optional<double> startUpSeconds, std::size_t drawCalls, std::size_t triangles) const;
 

@@ -115,6 +115,12 @@ ParseResult parseProgramOptions(const std::vector<std::string>& args, const std:
     cli.add_option("--controls", o.controls,
                    "Steering, kept as the player's option: tap (the screen's sides) or tilt (arrow keys, stick)")
         ->check(CLI::IsMember({"tap", "tilt"}));
+    auto* exportOpt = cli.add_option("--export-progress", o.exportProgressFile,
+                                     "Write the player's progress to this file (tamper-evident) and exit");
+    cli.add_option("--import-progress", o.importProgressFile,
+                   "Check a progress file, keep a copy of the current progress beside the settings and replace "
+                   "it with the file's, then exit")
+        ->excludes(exportOpt);
     cli.add_flag("--benchmark", o.benchmark,
                  "Fly the test course in a window without vsync and print frame times (with --frames N, --screen)");
 

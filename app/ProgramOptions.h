@@ -43,6 +43,9 @@ struct ProgramOptions {
     bool benchmark = false;
     // --controls: "tap" or "tilt" stores the player's steering option; empty leaves it.
     std::string controls;
+    // Instead of playing: write the player's progress to this file, or replace it with a file's.
+    std::string exportProgressFile;
+    std::string importProgressFile;
 };
 
 struct ParseResult {
