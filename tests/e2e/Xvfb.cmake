@@ -5,13 +5,14 @@
 # go, then opens its window) would land in that reset and find no display more often the
 # busier the machine is. Several tests start servers at once, and xvfb-run can hand two of
 # them the same display; a run that finds no display (or no server) is tried again on
-# another number, up to three times. The output is stdout and stderr together. Exits the script with 77
-# (skipped) when xvfb-run is missing or no server can be started at all.
+# another number, up to three times. The output is stdout and stderr together. Ends the script
+# with a line starting "SKIP: " when xvfb-run is missing or no server can be started at all;
+# the tests that use it take that line as skipped (SKIP_REGULAR_EXPRESSION), since CMake 3.25
+# scripts cannot choose their exit status.
 function(run_under_xvfb code_var out_var)
   find_program(XVFB_RUN xvfb-run)
   if(NOT XVFB_RUN)
-    message("SKIP: xvfb-run is not installed (scripts/setup installs it)")
-    cmake_language(EXIT 77)
+    message(FATAL_ERROR "SKIP: xvfb-run is not installed (scripts/setup installs it)")
   endif()
   set(env)
   set(command)
@@ -36,8 +37,7 @@ function(run_under_xvfb code_var out_var)
     message("attempt ${attempt} found no display server, trying another:\n${out}${err}")
   endforeach()
   if(NOT code EQUAL 0 AND "${out}${err}" MATCHES "Xvfb failed to start|No display")
-    message("SKIP: no display server can be started:\n${out}${err}")
-    cmake_language(EXIT 77)
+    message(FATAL_ERROR "SKIP: no display server can be started:\n${out}${err}")
   endif()
   set(${code_var} "${code}" PARENT_SCOPE)
   set(${out_var} "${out}${err}" PARENT_SCOPE)
