@@ -6,6 +6,7 @@
 #include "engine/Log.h"
 #include "engine/SettingsStore.h"
 #include "engine/settings/SettingsArchive.h"
+#include "app/CommitTrace.h"
 #include "app/DesktopInput.h"
 #include "app/InstallLayout.h"
 #include "app/FrameStatistics.h"
@@ -101,9 +102,16 @@ int Program::run() {
     std::string settingsPath =
         options_.settingsFile.empty() ? engine::SettingsStore::defaultPath() : options_.settingsFile;
     if (!options_.exportProgressFile.empty() || !options_.importProgressFile.empty()) return transferProgress(settingsPath);
-    engine::SettingsStore::setCurrent(options_.benchmark && options_.settingsFile.empty()
-                                          ? engine::SettingsStore::openInMemory()
-                                          : engine::SettingsStore::open(settingsPath));
+    std::string traceError;
+    auto store = CommitTrace::wrapIfAsked(options_.benchmark && options_.settingsFile.empty()
+                                              ? engine::SettingsStore::openInMemory()
+                                              : engine::SettingsStore::open(settingsPath),
+                                          traceError);
+    if (!store) {
+        engine::Log::error(traceError);
+        return 1;
+    }
+    engine::SettingsStore::setCurrent(std::move(store));
 
     if (!options_.controls.empty()) {
         game::GameController::storeControlScheme(options_.controls == "tilt" ? game::ControlScheme::Tilt
