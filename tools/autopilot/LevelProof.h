@@ -1,0 +1,34 @@
+#pragma once
+
+#include "Autopilot.h"
+#include "LevelRun.h"
+
+#include <filesystem>
+#include <optional>
+#include <string>
+
+namespace pilot {
+
+// Proves one level: plans a flight with the autopilot until one reaches the goal with gold,
+// plays the written replay again in a fresh run and checks that it ends the same way.
+struct LevelProof {
+    struct Folders {
+        std::filesystem::path data;     // the shipped data folder
+        std::filesystem::path content;  // the generated content
+    };
+
+    int world = 0, level = 0;
+    std::string scene, root;
+    RunOutcome outcome;
+    bool proven = false;
+    std::string reason;  // why not
+    engine::InputTimeline replay;
+
+    static LevelProof prove(const Folders& folders, int world, int level);
+    // Plays a replay file; the outcome says how it ended.
+    static RunOutcome replayFile(const Folders& folders, int world, int level, const std::filesystem::path& file,
+                                 std::string& error);
+    static constexpr std::uint64_t MAX_FRAMES = 60 * 150;
+};
+
+}  // namespace pilot
