@@ -75,7 +75,7 @@ void Autopilot::operator()(LevelRun& run, std::uint64_t) {
                 phase_ = Phase::WaitForReady;
                 phaseFrames_ = 0;
             } else if (disc->getState() == State::Flying) {
-                flyStep(run);
+                if (settings_.steer) flyStep(run);
             } else if (disc->getState() == State::FlyingInTunnel) {
                 steer(run, 0);
             } else if (disc->getState() != State::Ready && disc->getState() != State::PickedUp) {

@@ -19,6 +19,7 @@ public:
         double minLookAhead = 35.0;      // units
         double deadBandDegrees = 1.5;    // heading error it lets be
         int waitFrames = 20;             // after the disc is ready, before the flick
+        bool steer = true;               // false: the flick only, as a throw without steering
     };
 
     Autopilot(std::vector<glm::vec3> racingLine, Settings settings);

@@ -65,7 +65,8 @@ LevelProof LevelProof::prove(const Folders& folders, int world, int level) {
 
     // A few ways of flying, from calm to eager; the first that wins gold is kept.
     const Autopilot::Settings tries[] = {
-        {0.45, 35.0, 1.5, 20}, {0.35, 30.0, 1.0, 20}, {0.6, 45.0, 2.0, 20}, {0.28, 25.0, 0.8, 20}, {0.8, 60.0, 2.5, 20},
+        {0.45, 35.0, 1.5, 20, true}, {0.35, 30.0, 1.0, 20, true}, {0.6, 45.0, 2.0, 20, true}, {0.28, 25.0, 0.8, 20, true},
+        {0.8, 60.0, 2.5, 20, true},  {0.22, 20.0, 0.6, 20, true}, {0.5, 40.0, 0.5, 20, true},
     };
     RunOutcome best;
     engine::InputTimeline bestReplay;
@@ -94,6 +95,17 @@ LevelProof LevelProof::prove(const Folders& folders, int world, int level) {
     }
     if (!best.gold()) {
         proof.reason = "no gold: " + std::to_string(best.stars) + " of " + std::to_string(best.starsForGold) + " stars";
+        return proof;
+    }
+    {
+        LevelRun run(folders.data, folders.content, world, level);
+        Autopilot pilot(line, {0.45, 35.0, 1.5, 20, false});
+        run.usePilot(std::ref(pilot));
+        std::string error;
+        if (run.start(error)) proof.straightThrow = run.play(MAX_FRAMES);
+    }
+    if (proof.straightThrow.gold() && best.starsForGold > GOLD_WITHOUT_STEERING_ALLOWED_UP_TO) {
+        proof.reason = "a throw without steering wins gold (" + std::to_string(proof.straightThrow.stars) + " stars)";
         return proof;
     }
     // The replay, read back as a file would be, must fly the same flight.

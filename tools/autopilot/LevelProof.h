@@ -20,6 +20,7 @@ struct LevelProof {
     int world = 0, level = 0;
     std::string scene, root;
     RunOutcome outcome;
+    RunOutcome straightThrow;  // the flick alone, without steering
     bool proven = false;
     std::string reason;  // why not
     engine::InputTimeline replay;
@@ -29,6 +30,8 @@ struct LevelProof {
     static RunOutcome replayFile(const Folders& folders, int world, int level, const std::filesystem::path& file,
                                  std::string& error);
     static constexpr std::uint64_t MAX_FRAMES = 60 * 150;
+    // Gold must take steering where it needs more than this many stars.
+    static constexpr int GOLD_WITHOUT_STEERING_ALLOWED_UP_TO = 3;
 };
 
 }  // namespace pilot

@@ -46,9 +46,10 @@ int main(int argc, char** argv) {
     for (const auto& [w, l] : levels) {
         const pilot::LevelProof proof = pilot::LevelProof::prove(folders, w, l);
         const pilot::RunOutcome& o = proof.outcome;
-        std::printf("world %2d level %2d  %-13s %-8s  %-13s %3d/%-3d stars  %-6s %5.1f s  %s\n", w, l, proof.scene.c_str(),
-                    proof.root.c_str(), o.endName().c_str(), o.stars, o.starsForGold, std::string(game::medalName(o.medal)).c_str(),
-                    o.flightSeconds, proof.proven ? "proven" : ("FAILED: " + proof.reason).c_str());
+        std::printf("world %2d level %2d  %-13s %-8s  %-13s %3d/%-3d stars  %-6s %5.1f s  unsteered %2d  %s\n", w, l,
+                    proof.scene.c_str(), proof.root.c_str(), o.endName().c_str(), o.stars, o.starsForGold,
+                    std::string(game::medalName(o.medal)).c_str(), o.flightSeconds, proof.straightThrow.stars,
+                    proof.proven ? "proven" : ("FAILED: " + proof.reason).c_str());
         std::fflush(stdout);
         if (!proof.proven) ++failed;
         if (!replays.empty() && !proof.replay.events.empty() && proof.proven) {
