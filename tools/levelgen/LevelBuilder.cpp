@@ -250,10 +250,15 @@ private:
                 fail(place, std::to_string(static_cast<int>(o.at)) + " lies beyond the course's end at " +
                                 std::to_string(static_cast<int>(end)));
             }
-            if (o.kind == ObjectKind::Loop) {
-                if (o.at + 160.0 > end - 60.0) fail(place, "a loop needs 220 units of course after it before the goal");
-                for (double s = o.at - 30.0; s <= o.at + 150.0; s += 10.0) {
-                    if (path_.onTurn(s, 0.0)) fail(place, "the loop tunnel sits on a turn; it needs a straight leg");
+            if (o.kind == ObjectKind::Loop || o.kind == ObjectKind::Curve) {
+                const double ride = tunnelLength(o.kind);
+                const char* what = o.kind == ObjectKind::Loop ? "loop" : "power curve";
+                if (o.at + ride + 90.0 > end) {
+                    fail(place, std::string("the ") + what + " needs " + std::to_string(static_cast<int>(ride + 90)) +
+                                    " units of course after it before the goal");
+                }
+                for (double s = o.at - 30.0; s <= o.at + ride + 20.0; s += 10.0) {
+                    if (path_.onTurn(s, 0.0)) fail(place, std::string("the ") + what + " tunnel sits on a turn; it needs a straight leg");
                 }
             }
         }
@@ -266,6 +271,9 @@ private:
     }
 
     double offset(double s) const { return LevelBuilder::racingOffset(d_, path_, s); }
+
+    // Course units a tunnel ride covers from its entry to where it lets the disc go.
+    static double tunnelLength(ObjectKind kind) { return kind == ObjectKind::Loop ? 130.0 : 270.0; }
 
     Vec3 linePoint(double s, double extra = 0.0) const {
         const Vec2 p = path_.offsetPoint(s, offset(s));
@@ -539,13 +547,13 @@ private:
 
     void courseObjects() {
         int rings = 0;
-        std::vector<double> taken;
+        std::vector<std::pair<double, double>> taken;
         for (const CourseObject& o : d_.objects) {
-            if (o.kind == ObjectKind::Loop) taken.push_back(o.at);
+            if (o.kind == ObjectKind::Loop || o.kind == ObjectKind::Curve) taken.push_back({o.at - 60, o.at + tunnelLength(o.kind) + 40});
         }
         const auto nearLoop = [&](double s) {
-            for (double t : taken) {
-                if (s > t - 60 && s < t + 170) return true;
+            for (const auto& [from, to] : taken) {
+                if (s > from && s < to) return true;
             }
             return false;
         };
@@ -647,6 +655,36 @@ private:
                                        meshLook("LoopLook", "Meshes/tunnel_loop", "Materials/TestCourse/Tunnel", vec(0, 0, 60), nullptr,
                                                 vec(7.5, 7.5, 7.5))})}});
                     out_.triangles += 3640;
+                    break;
+                }
+                case ObjectKind::Curve: {
+                    const std::string target = id("curveTarget" + n), walls = id("curveWalls" + n);
+                    Json points = Json::array();
+                    const double pts[][3] = {{0, 0, 0},   {0, 0, 30},   {30, 0, 60}, {60, 0, 90},  {60, 0, 130},
+                                             {30, 0, 160}, {0, 0, 190}, {0, 0, 230},  {0, 0, 270}};
+                    for (const auto& q : pts) points.push_back(vec(q[0], q[1], q[2]));
+                    // The tube: in, across to the right, along, back and out on the same line.
+                    const double tubes[][5] = {{0, 0, 0, 0, 8.5},        {-2.828, 27.172, 45, 0, 23.213}, {60, 86, 0, 0, 12},
+                                               {62.828, 127.172, -45, 0, 23.213}, {0, 186, 0, 0, 21}};
+                    Json children = Json::array(
+                        {{{"name", "PowerCurveEntry"},
+                          {"tag", "tunnelEntry"},
+                          {"components", Json::array({box(vec(40, 60, 20), true),
+                                                      {{"type", "TunnelEntry"},
+                                                       {"fields", {{"type", "PowerCurve"}, {"targetAnimation", target}, {"targetObject", target},
+                                                                   {"tunnelColliderObject", walls}, {"exitBoostMultiplier", 40}}}}})},
+                          {"children", Json::array({{{"name", "Target"},
+                                                     {"id", target},
+                                                     {"components", Json::array({{{"type", "TunnelTargetPath"},
+                                                                                  {"fields", {{"points", points}, {"duration", 1.8}}}}})}}})}},
+                         {{"name", "Walls"}, {"id", walls}, {"position", vec(0, 0, 45)}, {"components", Json::array({box(vec(60, 80, 10), false)})}}});
+                    int k = 0;
+                    for (const auto& t : tubes) {
+                        children.push_back(meshLook("TubeLook" + std::to_string(++k), "Meshes/tunnel_straight", "Materials/TestCourse/Tunnel",
+                                                    vec(t[0], 0, t[1]), vec(0, t[2], 0), vec(9, 9, t[4])));
+                    }
+                    children_.push_back({{"name", "PowerCurve" + n}, {"position", vec(p.x, p.y, p.z)}, {"rotation", vec(0, yaw, 0)}, {"children", children}});
+                    out_.triangles += 5 * 504;
                     break;
                 }
                 case ObjectKind::Banner: {

@@ -83,7 +83,7 @@ private:
 ObjectKind kindOf(const Reader& r, const std::string& name, const std::string& place) {
     static const std::pair<const char*, ObjectKind> kinds[] = {
         {"ring", ObjectKind::Ring},   {"speedzone", ObjectKind::SpeedZone}, {"fan", ObjectKind::Fan},
-        {"saw", ObjectKind::Saw},     {"loop", ObjectKind::Loop},           {"banner", ObjectKind::Banner},
+        {"saw", ObjectKind::Saw},     {"loop", ObjectKind::Loop},           {"curve", ObjectKind::Curve},           {"banner", ObjectKind::Banner},
         {"lake", ObjectKind::Lake},   {"island", ObjectKind::Island},       {"mesa", ObjectKind::Mesa},
         {"wheel", ObjectKind::Wheel},
     };
@@ -91,7 +91,7 @@ ObjectKind kindOf(const Reader& r, const std::string& name, const std::string& p
         if (name == n) return k;
     }
     r.fail(place, "unknown object type '" + name +
-                      "' (expected ring, speedzone, fan, saw, loop, banner, lake, island, mesa or wheel)");
+                      "' (expected ring, speedzone, fan, saw, loop, curve, banner, lake, island, mesa or wheel)");
 }
 
 }  // namespace

@@ -36,7 +36,7 @@ struct StarRun {
     double height = 0.0;  // above the flying height (a star placed higher needs a boost to reach)
 };
 
-enum class ObjectKind { Ring, SpeedZone, Fan, Saw, Loop, Banner, Lake, Island, Mesa, Wheel };
+enum class ObjectKind { Ring, SpeedZone, Fan, Saw, Loop, Curve, Banner, Lake, Island, Mesa, Wheel };
 
 struct CourseObject {
     ObjectKind kind = ObjectKind::Ring;
