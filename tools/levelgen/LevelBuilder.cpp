@@ -789,7 +789,15 @@ private:
         const int wanted = std::min(90, static_cast<int>(d_.scenery * area / 26000.0));
         int placed = 0;
         for (int tries = 0; tries < wanted * 8 && placed < wanted; ++tries) {
-            const double x = rng_.range(x0, x1), z = rng_.range(z0, z1);
+            double x = rng_.range(x0, x1), z = rng_.range(z0, z1);
+            if (rng_.uniform() < 0.7) {
+                // Most of it lines the lane, where the player sees it go by.
+                const double s = rng_.range(0.0, path_.length());
+                const double side = (rng_.uniform() < 0.5 ? -1.0 : 1.0) * (d_.corridor + 50.0 + rng_.range(0.0, 320.0));
+                const Vec2 p = path_.offsetPoint(s, side);
+                x = p.x;
+                z = p.z;
+            }
             const double d = path_.distanceTo({x, z});
             if (d < d_.corridor + 45) continue;
             if (inLake(x, z, 25)) continue;
