@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 namespace {
@@ -26,6 +27,8 @@ const ReplayCase REPLAYS[] = {
     {13, 2, "bonus, in its own pirate scene"},
     {13, 9, "bonus, the second root of pirate02"},
 };
+
+void PrintTo(const ReplayCase& c, std::ostream* os) { *os << "world " << c.world << " level " << c.level << " (" << c.what << ")"; }
 
 class LevelReplayTest : public ::testing::TestWithParam<ReplayCase> {};
 
