@@ -731,11 +731,11 @@ private:
                                                                             vec(0, 0, -12), vec(5, 42, 5)),
                                                                    meshLook("LegRight", "Meshes/post", "Materials/TestCourse/Prop", vec(8, 0, 0),
                                                                             vec(0, 0, 12), vec(5, 42, 5))})}});
-                    // Flying through the wheel's rim earns the trophy.
+                    // Flying through the wheel, low inside its rim at the flying height, earns the trophy.
                     children_.push_back({{"name", "FerrisWheelTrophy" + n},
-                                         {"position", vec(w.x, gy + 62, w.z)},
+                                         {"position", vec(w.x, gy + 28, w.z)},
                                          {"rotation", vec(0, yaw, 0)},
-                                         {"components", Json::array({box(vec(60, 60, 20), true), {{"type", "TrophyTrigger"}, {"fields", {{"trophy", "FerrisWheel"}}}}})}});
+                                         {"components", Json::array({box(vec(50, 26, 20), true), {{"type", "TrophyTrigger"}, {"fields", {{"trophy", "FerrisWheel"}}}}})}});
                     out_.triangles += 1800;
                     break;
                 }
