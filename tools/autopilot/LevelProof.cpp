@@ -33,6 +33,16 @@ RunOutcome LevelProof::replayFile(const Folders& folders, int world, int level, 
     return replayTimeline(folders, world, level, std::move(*timeline), error);
 }
 
+std::vector<std::pair<int, int>> LevelProof::catalogueLevels(const Folders& folders) {
+    LevelRun probe(folders.data, folders.content, 0, 0);
+    game::GameController& gc = game::GameController::getInstance();
+    std::vector<std::pair<int, int>> out;
+    for (int w = 0; w < gc.getWorldCount(); ++w) {
+        for (int l = 0; l < gc.getLevelCount(w); ++l) out.emplace_back(w, l);
+    }
+    return out;
+}
+
 LevelProof LevelProof::prove(const Folders& folders, int world, int level) {
     LevelProof proof;
     proof.world = world;

@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace pilot {
 
@@ -26,6 +28,8 @@ struct LevelProof {
     engine::InputTimeline replay;
 
     static LevelProof prove(const Folders& folders, int world, int level);
+    // Every (world, level) of the catalogue, in order.
+    static std::vector<std::pair<int, int>> catalogueLevels(const Folders& folders);
     // Plays a replay file; the outcome says how it ended.
     static RunOutcome replayFile(const Folders& folders, int world, int level, const std::filesystem::path& file,
                                  std::string& error);

@@ -32,11 +32,7 @@ int main(int argc, char** argv) {
             return 2;
         }
     }
-    if (all) {
-        for (int w = 0; w < 14; ++w) {
-            for (int l = 0; l < 10; ++l) levels.emplace_back(w, l);
-        }
-    }
+    if (all) levels = pilot::LevelProof::catalogueLevels(folders);
     if (levels.empty()) {
         std::cerr << "autopilot: no level given (--all or --level W L)\n";
         return 2;
