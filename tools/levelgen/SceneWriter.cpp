@@ -54,6 +54,10 @@ std::vector<LevelDescription> SceneWriter::readAll(const fs::path& folder) {
         const std::string source = fs::relative(file, folder).generic_string();
         LevelDescription d = LevelDescription::parse(text.str(), source);
         checkScene(d);
+        // The autopilot and people find a level's description by its scene and root.
+        if (source != d.scene + "/" + d.root + ".json") {
+            throw LevelDescriptionError(source + ": level " + d.name() + ": file: should be named " + d.scene + "/" + d.root + ".json");
+        }
         const auto [it, fresh] = seen.emplace(d.name(), source);
         if (!fresh) throw LevelDescriptionError(source + ": level " + d.name() + ": root: also described in " + it->second);
         out.push_back(std::move(d));
