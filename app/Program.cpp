@@ -75,7 +75,13 @@ int Program::run() {
     if (options_.benchmark) {
         // A benchmark flies the course the same way every time, as fast as it can be drawn,
         // and leaves the player's progress alone.
-        if (options_.inputFile.empty()) options_.inputFile = options_.dataDir + "/" + BENCHMARK_INPUT;
+        // A level flies the replay its proof wrote; the test course its scripted flight.
+        if (options_.inputFile.empty()) {
+            options_.inputFile = options_.dataDir + "/" +
+                                 (options_.world ? "replays/w" + std::to_string(*options_.world) + "-l" +
+                                                       std::to_string(*options_.level) + ".json"
+                                                 : std::string(BENCHMARK_INPUT));
+        }
         if (options_.scene.empty() && !options_.world) options_.scene = level::LevelLauncher::TEST_COURSE_SCENE;
         if (!options_.frameTime) options_.frameTime = DEFAULT_HEADLESS_FRAME_TIME;
         if (!options_.frames && !options_.runTime) options_.frames = BENCHMARK_FRAMES;
