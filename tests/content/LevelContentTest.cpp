@@ -42,6 +42,10 @@ struct CatalogueLevel {
 };
 
 std::vector<CatalogueLevel> catalogueLevels() {
+    // The game reads its world catalogue from the running engine's data folder.
+    engine::EngineDef def;
+    def.dataFolder = TARNWICK_DATA_DIR;
+    engine::Engine engine(def);
     engine::SettingsStore::setCurrent(engine::SettingsStore::openInMemory());
     game::GameController::destroyInstance();
     game::GameController& gc = game::GameController::getInstance();

@@ -7,14 +7,13 @@
 #include "game/GameController.h"
 #include "game/GamePlatform.h"
 #include "menu/gui/Globals.h"
-#include "menu/gui/GuiInput.h"
 
 #include "engine/Engine.h"
 #include "engine/AudioBackend.h"
 #include "engine/InputBackend.h"
 #include "engine/RenderBackend.h"
 #include "engine/audio/MixerAudio.h"
-#include "engine/gl/scene/SceneEffects.h"
+#include "engine/EngineRegistration.h"
 #include "engine/render/NullRenderer.h"
 #include "engine/SettingsStore.h"
 #include "engine/input/Input.h"
@@ -57,7 +56,6 @@ LevelRun::LevelRun(const std::filesystem::path& data, const std::filesystem::pat
     engine::SettingsStore::setCurrent(engine::SettingsStore::openInMemory());
     engine::Screen::setSize(SCREEN_WIDTH, SCREEN_HEIGHT);
     gui::Globals::screenType = gui::ScreenType::_Uninitialized;
-    gui::Globals::reuseableCustomTouchLastFrame = -1;
     level::LevelLauncher::registerComponents(registry_);
     engine::EngineDef def;
     def.dataFolder = data;
@@ -67,19 +65,17 @@ LevelRun::LevelRun(const std::filesystem::path& data, const std::filesystem::pat
     engine_ = std::make_unique<engine::Engine>(def);
     // As the program's headless run: meshes and materials load (the ground's collider is a
     // mesh), nothing is drawn or heard.
-    renderer_ = std::make_unique<engine::NullRenderer>(*engine_);
-    engine::registerSceneEffectLoaders(*engine_);
+    renderer_ = std::make_unique<engine::NullRenderer>();
+    engine::registerEngineAssetLoaders(*engine_);
     engine_->setRenderBackend(renderer_.get());
     audio_ = engine::openAudioBackend(*engine_, true);
     engine_->setAudioBackend(audio_.get());
     physics_ = std::make_unique<engine::PhysicsWorld>(*engine_);
     input_ = std::make_unique<engine::Input>();
-    gui::GuiInput::install(nullptr);
     recorded_.screen = glm::ivec2(SCREEN_WIDTH, SCREEN_HEIGHT);
 }
 
 LevelRun::~LevelRun() {
-    gui::GuiInput::install(nullptr);
     engine_->setInputBackend(nullptr);
     engine_->clear();
     physics_.reset();
