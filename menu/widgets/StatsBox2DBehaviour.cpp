@@ -20,12 +20,11 @@ void StatsBox2DBehaviour::registerFields(engine::FieldList<StatsBox2DBehaviour>&
         .field("levelBarText", &StatsBox2DBehaviour::levelBarText);
 }
 
-void StatsBox2DBehaviour::awake() {
-    baseY = transform().localPosition().y;
-    if (levelBarFill) fullBarWidth = levelBarFill->pixelInset().z;
-}
+void StatsBox2DBehaviour::awake() { baseY = transform().localPosition().y; }
 
 void StatsBox2DBehaviour::init(StatsBox2DView view, bool initiallyHidden) {
+    // Read here, not at creation: the bar is laid out for the screen once its own element exists.
+    if (levelBarFill && fullBarWidth == 0.0f) fullBarWidth = levelBarFill->pixelInset().z;
     if (starsView) starsView->setActive(view == StatsBox2DView::Stars);
     if (coinsAndLevelbarView) coinsAndLevelbarView->setActive(view == StatsBox2DView::CoinsAndLevelbar);
     targetHidden = initiallyHidden;
