@@ -7,6 +7,7 @@
 #include "engine/SceneObject.h"
 #include "engine/gui/GuiText.h"
 #include "engine/gui/GuiTexture.h"
+#include "engine/render/Screen.h"
 
 namespace menu {
 
@@ -31,6 +32,7 @@ void PopupBehaviour::awake() {
     visible = false;
     // The widths are laid out on the reference screen like every other element, so they grow
     // with the same factor as the buttons they sit between.
+    gui::DynamicGUIElement::updateUpwardsScaling(engine::Screen::size());
     const float scale = gui::Globals::isHighResScreenType() ? gui::DynamicGUIElement::IPHONE4_UPWARDS_SCALING.x : 1.0f;
     mainTextWrapWidth *= scale;
     okLargeButtonWidth *= scale;
@@ -73,6 +75,9 @@ void PopupBehaviour::show(const std::string& header, const std::string& text, bo
     };
     const float cancelWidth = cancelButton ? cancelButton->pixelInset().z : 0.0f;
     const float okWidth = okButton ? okButton->pixelInset().z : 0.0f;
+    // The wide button's own laid-out width where it has one, so the pair and the lone button
+    // come out centred on every screen shape.
+    if (okLargeButton && okLargeButton->pixelInset().z > 0.0f) okLargeButtonWidth = okLargeButton->pixelInset().z;
     if (wide && showCancelButton) {
         const float total = cancelWidth + cancelOkSpacingX + okLargeButtonWidth;
         setX(cancelButton, -total / 2.0f);
