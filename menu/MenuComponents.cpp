@@ -7,6 +7,8 @@
 #include "menu/music/Music.h"
 #include "menu/music/MusicController.h"
 #include "menu/options/OptionsMenuBehaviour.h"
+#include "menu/paging/PageDots.h"
+#include "menu/paging/ScrollList.h"
 #include "menu/widgets/PopupBehaviour.h"
 #include "menu/widgets/ScreenFader.h"
 #include "menu/widgets/StatsBox2DBehaviour.h"
@@ -30,6 +32,8 @@ void registerMenuComponents(engine::ComponentRegistry& registry) {
     registry.add<PopupBehaviour>("PopupBehaviour");
     registry.add<ScreenFader>("ScreenFader");
     registry.add<StatsBox2DBehaviour>("StatsBox2DBehaviour");
+    registry.add<PageDots>("PageDots");
+    registry.add<ScrollList>("ScrollList");
 }
 
 }  // namespace menu

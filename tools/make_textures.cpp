@@ -486,6 +486,20 @@ Image levelButton(bool unlocked) {
     return image;
 }
 
+// The page dots: a soft white dot in the left half, the current page's bright blue one in the right.
+Image pageDots() {
+    Image image(64, 32);
+    image.shade([](float u, float v, float pixel, Rgba current) {
+        const bool right = u > 0.0f;
+        const float x = right ? (u - 0.5f) * 2.0f : (u + 0.5f) * 2.0f;
+        Rgba c = over(current, Rgba{0, 0, 0, 0.25f}, cover(len(x - 0.04f, v + 0.08f) - 0.62f, pixel * 6.0f));
+        const Rgba fill = right ? rgb(0x2f8fe0) : Rgba{1, 1, 1, 0.85f};
+        c = over(c, rgb(right ? 0x1b5fa0 : 0x9aa3ae), cover(len(x, v) - 0.62f, pixel * 2.0f));
+        return over(c, fill, cover(len(x, v) - 0.5f, pixel * 2.0f));
+    });
+    return image;
+}
+
 // A padlock on its own, for locked world signs.
 Image lockIcon() {
     Image image(128, 128);
@@ -725,6 +739,7 @@ int main(int argc, char** argv) {
     jobs.push_back({"Textures/GUI/lock", [=] { return lockIcon(); }});
     // Plain white, tinted by the element's colour: the popup's dimming overlay.
     jobs.push_back({"Textures/GUI/white", [=] { return Image(4, 4, Rgba{1, 1, 1, 1}); }});
+    jobs.push_back({"Textures/GUI/page_dots", [=] { return pageDots(); }});
     jobs.push_back({"Textures/Menu/level_button", [=] { return levelButton(true); }});
     jobs.push_back({"Textures/Menu/level_button_locked", [=] { return levelButton(false); }});
 

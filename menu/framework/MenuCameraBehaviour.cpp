@@ -2,6 +2,7 @@
 
 #include "menu/framework/MenuBehaviour.h"
 #include "menu/gui/Globals.h"
+#include "menu/paging/PageDots.h"
 #include "menu/widgets/PopupBehaviour.h"
 #include "menu/widgets/ScreenFader.h"
 #include "menu/widgets/StatsBox2DBehaviour.h"
@@ -30,6 +31,7 @@ void MenuCameraBehaviour::registerFields(engine::FieldList<MenuCameraBehaviour>&
         .field("startPosition", &MenuCameraBehaviour::startPosition)
         .field("popupTemplate", &MenuCameraBehaviour::popupTemplate)
         .field("shopMenu", &MenuCameraBehaviour::shopMenu)
+        .field("pageDots", &MenuCameraBehaviour::pageDots)
         .field("genericBackButton", &MenuCameraBehaviour::genericBackButton)
         .field("genericArrowLeftButton", &MenuCameraBehaviour::genericArrowLeftButton)
         .field("genericArrowRightButton", &MenuCameraBehaviour::genericArrowRightButton)
@@ -184,9 +186,11 @@ void MenuCameraBehaviour::moveToMenu(MenuBehaviour* menu, float moveTime) {
     targetRot = menu->getCameraRotation();
     currentMenu = menu;
     refreshGenericButtons();
+    updatePageDots(true);
     menu->cameraWillMoveToMenu();
     if (moveTime <= 0.0f) {
         transform().setPositionAndRotation(targetPos, targetRot);
+        updatePageDots(false);
         updateHide3DForCurrentMenu(true);
         menu->cameraDidMoveToMenu();
         return;
@@ -204,8 +208,23 @@ void MenuCameraBehaviour::moveToMenu(MenuBehaviour* menu, float moveTime) {
 
 void MenuCameraBehaviour::arrive() {
     state = MenuCamState::Idle;
+    updatePageDots(false);
     updateHide3DForCurrentMenu(true);
     if (currentMenu) currentMenu->cameraDidMoveToMenu();
+}
+
+void MenuCameraBehaviour::updatePageDots(bool onlyUpdateOrShowIfAlreadyVisible) {
+    if (!pageDots || !currentMenu) return;
+    const int n = currentMenu->getPageDotsCount();
+    if (n <= 0) {
+        pageDots->hide();
+    } else if (onlyUpdateOrShowIfAlreadyVisible && !pageDots->isVisible()) {
+        return;
+    } else if (pageDots->isVisible() && pageDots->getPageCount() == n) {
+        pageDots->setPage(currentMenu->getPageDotsCurrent());
+    } else {
+        pageDots->init(n, currentMenu->getPageDotsCurrent());
+    }
 }
 
 void MenuCameraBehaviour::updateHide3DForCurrentMenu(bool allowHide) {

@@ -22,6 +22,7 @@ class Transform;
 namespace menu {
 
 class MenuBehaviour;
+class PageDots;
 class PopupBehaviour;
 class ScreenFader;
 class StatsBox2DBehaviour;
@@ -44,6 +45,7 @@ public:
     engine::Transform* startPosition = nullptr;
     engine::TemplateRef popupTemplate;
     MenuBehaviour* shopMenu = nullptr;
+    PageDots* pageDots = nullptr;
     engine::GuiTexture* genericBackButton = nullptr;
     engine::GuiTexture* genericArrowLeftButton = nullptr;
     engine::GuiTexture* genericArrowRightButton = nullptr;
@@ -88,6 +90,7 @@ private:
     engine::Routine startGameRoutine(int world, int level);
     void updateGenericButton(engine::GuiTexture* button, GenericButtonState& buttonState);
     void updateHide3DForCurrentMenu(bool allowHide);
+    void updatePageDots(bool onlyUpdateOrShowIfAlreadyVisible);
     void handleBackKey();
     void handleTouch();
     void arrive();
