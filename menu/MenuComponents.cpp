@@ -9,6 +9,7 @@
 #include "menu/options/OptionsMenuBehaviour.h"
 #include "menu/paging/PageDots.h"
 #include "menu/paging/ScrollList.h"
+#include "menu/volisks/VoliskSelectBehaviour.h"
 #include "menu/widgets/PopupBehaviour.h"
 #include "menu/widgets/ScreenFader.h"
 #include "menu/widgets/StatsBox2DBehaviour.h"
@@ -34,6 +35,7 @@ void registerMenuComponents(engine::ComponentRegistry& registry) {
     registry.add<StatsBox2DBehaviour>("StatsBox2DBehaviour");
     registry.add<PageDots>("PageDots");
     registry.add<ScrollList>("ScrollList");
+    registry.add<VoliskSelectBehaviour>("VoliskSelectBehaviour");
 }
 
 }  // namespace menu

@@ -1,6 +1,7 @@
 #include "menu/worlds/LevelSelectMenuBehaviour.h"
 
 #include "menu/framework/MenuCameraBehaviour.h"
+#include "menu/volisks/VoliskSelectBehaviour.h"
 #include "menu/worlds/SignPose.h"
 
 #include "game/GameController.h"
@@ -33,7 +34,9 @@ void LevelSelectMenuBehaviour::registerFields(engine::FieldList<LevelSelectMenuB
         .field("worldButtonSound", &LevelSelectMenuBehaviour::worldButtonSound)
         .field("worldGestureSound", &LevelSelectMenuBehaviour::worldGestureSound)
         .field("voliskSelectToggleSound", &LevelSelectMenuBehaviour::voliskSelectToggleSound)
-        .field("levelSelectButtonSound", &LevelSelectMenuBehaviour::levelSelectButtonSound);
+        .field("levelSelectButtonSound", &LevelSelectMenuBehaviour::levelSelectButtonSound)
+        .field("selectedVoliskOffset", &LevelSelectMenuBehaviour::selectedVoliskOffset)
+        .field("selectedVoliskScale", &LevelSelectMenuBehaviour::selectedVoliskScale);
 }
 
 void LevelSelectMenuBehaviour::awake() {
@@ -133,8 +136,8 @@ void LevelSelectMenuBehaviour::updateCurrentVolisk() {
         if (selectedVoliskObject && voliskSelectButton) {
             engine::Transform& t = selectedVoliskObject->transform();
             t.setParent(&voliskSelectButton->transform(), false);
-            t.setLocalScale(SELECTED_VOLISK_SCALE);
-            t.setLocalPosition(SELECTED_VOLISK_OFFSET);
+            t.setLocalScale(selectedVoliskScale);
+            t.setLocalPosition(selectedVoliskOffset);
             t.setLocalEulerAngles({270.0f + SELECTED_VOLISK_TILT, 0.0f, 0.0f});
         }
     } else {
@@ -152,11 +155,14 @@ void LevelSelectMenuBehaviour::update() {
 }
 
 bool LevelSelectMenuBehaviour::onColliderTapped(engine::Collider* collider) {
+    if (state == LevelSelectMenuState::VoliskSelect) {
+        VoliskSelectBehaviour* carousel = VoliskSelectBehaviour::current();
+        return carousel && carousel->onColliderTapped(collider);
+    }
     if (MenuBehaviour::onColliderTapped(collider)) return true;
     if (!collider) return false;
     if (collider == voliskSelectButton) {
-        playSound(voliskSelectToggleSound.shared());
-        engine::Log::info("The disc carousel is not part of this menu yet");
+        openVoliskSelect();
         return true;
     }
     for (std::size_t i = 0; i < levelButtons.size(); ++i) {
@@ -169,6 +175,41 @@ bool LevelSelectMenuBehaviour::onColliderTapped(engine::Collider* collider) {
     return false;
 }
 
+void LevelSelectMenuBehaviour::openVoliskSelect() {
+    VoliskSelectBehaviour* carousel = VoliskSelectBehaviour::current();
+    if (!carousel) {
+        engine::Log::error("The level select '" + sceneObject().name() + "' has no disc carousel to open");
+        return;
+    }
+    if (carousel->getState() != VoliskSelectState::Hidden) return;
+    playSound(voliskSelectToggleSound.shared());
+    carousel->sceneObject().setActive(true);
+    const engine::Transform& marker = cameraPosition ? *cameraPosition : transform();
+    glm::vec3 pos;
+    glm::quat rot;
+    SignPose::cameraPoseForSign(marker, VOLISK_SELECT_POPUP_OFFSET_TO_SIGN, pos, rot);
+    carousel->showAtLevelSelectMenu(this, pos, rot);
+    state = LevelSelectMenuState::VoliskSelect;
+    if (MenuCameraBehaviour* cam = camBehaviour()) {
+        cam->refreshGenericButtons();
+        cam->setStatsBoxHidden(true);
+    }
+    game::GameController::getInstance().resetNewVolisksForLevelSelect();
+    updateVoliskBadge();
+}
+
+void LevelSelectMenuBehaviour::voliskSelectPopupWillHide() {
+    playSound(voliskSelectToggleSound.shared());
+    updateCurrentVolisk();
+    if (MenuCameraBehaviour* cam = camBehaviour()) cam->setStatsBoxHidden(hideStatsBox);
+}
+
+void LevelSelectMenuBehaviour::voliskSelectPopupDidHide() {
+    if (VoliskSelectBehaviour* carousel = VoliskSelectBehaviour::current()) carousel->sceneObject().setActive(false);
+    state = LevelSelectMenuState::LevelButtons;
+    if (MenuCameraBehaviour* cam = camBehaviour()) cam->refreshGenericButtons();
+}
+
 bool LevelSelectMenuBehaviour::onGesture(Gesture gesture) {
     if (gesture == Gesture::SwipeDown && state == LevelSelectMenuState::LevelButtons && topMenu) {
         playSound(worldGestureSound.shared());
@@ -179,6 +220,12 @@ bool LevelSelectMenuBehaviour::onGesture(Gesture gesture) {
 }
 
 bool LevelSelectMenuBehaviour::onGenericButtonTapped(GenericMenuButton button) {
+    if (button == GenericMenuButton::Back && state == LevelSelectMenuState::VoliskSelect) {
+        if (VoliskSelectBehaviour* carousel = VoliskSelectBehaviour::current()) {
+            if (carousel->getState() != VoliskSelectState::AnimatingOut) carousel->cancelAndHide();
+        }
+        return true;
+    }
     if (button == GenericMenuButton::Back && topMenu) {
         playSound(worldButtonSound.shared());
         if (MenuCameraBehaviour* cam = camBehaviour()) cam->moveToMenu(topMenu);

@@ -34,6 +34,7 @@ public:
     static constexpr glm::vec3 SELECTED_VOLISK_OFFSET{20.5f, 1.9f, 7.4f};
     static constexpr float SELECTED_VOLISK_TILT = 15.0f;
     static constexpr float SELECTED_ROTATION_SPEED = 90.0f;
+    static constexpr glm::vec3 VOLISK_SELECT_POPUP_OFFSET_TO_SIGN{0.0f, -25.0f, 22.0f};
 
     int worldIndex = -1;
     MenuBehaviour* topMenu = nullptr;
@@ -47,6 +48,9 @@ public:
     engine::MaterialAsset levelButtonLockedMaterial, levelButtonUnlockedMaterial;
     engine::MaterialAsset medalBronzeMaterial, medalSilverMaterial, medalGoldMaterial;
     engine::SoundClipAsset worldButtonSound, worldGestureSound, voliskSelectToggleSound, levelSelectButtonSound;
+    // Where the chosen disc sits on its button, and how large; laid out with the scene.
+    glm::vec3 selectedVoliskOffset = SELECTED_VOLISK_OFFSET;
+    glm::vec3 selectedVoliskScale = SELECTED_VOLISK_SCALE;
 
     static void registerFields(engine::FieldList<LevelSelectMenuBehaviour>& f);
 
@@ -58,6 +62,10 @@ public:
     glm::vec3 getCameraPosition() const override { return actualCameraPos; }
     glm::quat getCameraRotation() const override { return actualCameraRot; }
     bool needsGenericButton(GenericMenuButton button) const override;
+
+    // Called by the disc carousel as it starts to sink and once it has gone.
+    virtual void voliskSelectPopupWillHide();
+    virtual void voliskSelectPopupDidHide();
 
     void updateLevelButtons();
     void updateVoliskBadge();
@@ -72,6 +80,7 @@ protected:
 
 private:
     game::VoliskData* findVoliskData();
+    void openVoliskSelect();
 
     std::vector<bool> levelUnlocked;
     engine::SceneObject* selectedVoliskObject = nullptr;
