@@ -9,6 +9,7 @@
 #include "menu/options/OptionsMenuBehaviour.h"
 #include "menu/paging/PageDots.h"
 #include "menu/paging/ScrollList.h"
+#include "menu/shop/ShopMenuBehaviour.h"
 #include "menu/volisks/VoliskSelectBehaviour.h"
 #include "menu/widgets/PopupBehaviour.h"
 #include "menu/widgets/ScreenFader.h"
@@ -36,6 +37,7 @@ void registerMenuComponents(engine::ComponentRegistry& registry) {
     registry.add<PageDots>("PageDots");
     registry.add<ScrollList>("ScrollList");
     registry.add<VoliskSelectBehaviour>("VoliskSelectBehaviour");
+    registry.add<ShopMenuBehaviour>("ShopMenuBehaviour");
 }
 
 }  // namespace menu

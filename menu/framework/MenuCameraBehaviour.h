@@ -71,6 +71,8 @@ public:
     virtual MenuBehaviour* getShopMenu() const { return shopMenu; }
 
     GenericMenuButton genericButtonHitTest(const glm::vec2& touchPos) const;
+    // A station whose pages changed shows it in the dots.
+    void refreshPageDots() { updatePageDots(false); }
     void QuitPopupOkButtonClicked();
     void QuitPopupCancelButtonClicked();
 

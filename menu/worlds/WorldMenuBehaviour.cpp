@@ -2,6 +2,7 @@
 
 #include "menu/framework/MenuCameraBehaviour.h"
 #include "menu/gui/Globals.h"
+#include "menu/shop/ShopMenuBehaviour.h"
 #include "menu/widgets/PopupBehaviour.h"
 #include "menu/worlds/LevelSelectMenuBehaviour.h"
 #include "menu/worlds/SignPose.h"
@@ -174,6 +175,7 @@ void WorldMenuBehaviour::worldPopupDidTapOk() {
     }
     Zanvo::Common::FlurryAnalytics::FlurryData::LogShopEvent(true, true, "Popup");
     if (cam && cam->getShopMenu()) {
+        if (auto* shop = dynamic_cast<ShopMenuBehaviour*>(cam->getShopMenu())) shop->setOneTimeTabToOpen(ShopTab::Upgrades);
         cam->moveToMenu(cam->getShopMenu());
     } else {
         engine::Log::warning("The world menu would open the shop's upgrades, but the menu has no shop");
