@@ -252,7 +252,7 @@ TEST_F(MenuSessionTest, TheMenuOpensWhereTheLevelAsked) {
         int world;
         std::string station;
     };
-    for (const Case& c : std::vector<Case>{{false, 3, "World3"}, {false, 42, "MainMenu"}, {true, -1, "MainMenu"}, {false, -1, "MainMenu"}}) {
+    for (const Case& c : std::vector<Case>{{false, 3, "World3"}, {false, 42, "MainMenu"}, {true, -1, "Shop"}, {false, -1, "MainMenu"}}) {
         SCOPED_TRACE(c.station + " for world " + std::to_string(c.world));
         gc().loadMainMenu(c.shop, c.world);
         ASSERT_TRUE(runUntil([&] { return engine().sceneName() == "loading"; }));
