@@ -10,6 +10,7 @@
 #include "menu/paging/PageDots.h"
 #include "menu/paging/ScrollList.h"
 #include "menu/shop/ShopMenuBehaviour.h"
+#include "menu/trophies/TrophyRoomMenuBehaviour.h"
 #include "menu/volisks/VoliskSelectBehaviour.h"
 #include "menu/widgets/PopupBehaviour.h"
 #include "menu/widgets/ScreenFader.h"
@@ -38,6 +39,7 @@ void registerMenuComponents(engine::ComponentRegistry& registry) {
     registry.add<ScrollList>("ScrollList");
     registry.add<VoliskSelectBehaviour>("VoliskSelectBehaviour");
     registry.add<ShopMenuBehaviour>("ShopMenuBehaviour");
+    registry.add<TrophyRoomMenuBehaviour>("TrophyRoomMenuBehaviour");
 }
 
 }  // namespace menu

@@ -737,6 +737,7 @@ int main(int argc, char** argv) {
     jobs.push_back({"Textures/GUI/controls_tilt", [=] { return buttonIcon(rgb(0x29a7c9), tilt); }});
     jobs.push_back({"Textures/GUI/button_privacy", [=] { return buttonIcon(rgb(0x6b7280), info); }});
     jobs.push_back({"Textures/GUI/lock", [=] { return lockIcon(); }});
+    jobs.push_back({"Textures/GUI/badge", [=] { return buttonIcon(rgb(0xe0302f), [](float, float) { return 1.0e9f; }); }});
     // Plain white, tinted by the element's colour: the popup's dimming overlay.
     jobs.push_back({"Textures/GUI/white", [=] { return Image(4, 4, Rgba{1, 1, 1, 1}); }});
     jobs.push_back({"Textures/GUI/page_dots", [=] { return pageDots(); }});

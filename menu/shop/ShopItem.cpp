@@ -69,17 +69,22 @@ ShopItem::ShopItem(engine::Engine& e, engine::Transform& parent, const glm::vec2
 }
 
 void ShopItem::init(int absoluteItemIndex, const std::string& titleText, std::shared_ptr<engine::Texture> tex,
-                    const std::string& lockedOverlayText, int cost, const std::string& altCostText, bool showNew) {
+                    const std::string& lockedOverlayText, int cost, const std::string& altCostText, bool showNew,
+                    bool dimmed) {
     absoluteIndex = absoluteItemIndex;
     root->setActive(true);
     title->setText(titleText);
     gui::Globals::truncateSingleLineGuiText(*title, "...", (WIDTH - 12.0f) * scaling().x);
     picture->setTexture(std::move(tex));
+    picture->setColor(dimmed ? glm::vec4(0.22f, 0.22f, 0.24f, 0.35f) : engine::GuiTexture::NEUTRAL_COLOR);
     picture->sceneObject().setActive(picture->texture() != nullptr);
     lockedText->setText(lockedOverlayText);
     lockedText->sceneObject().setActive(!lockedOverlayText.empty());
+    // A negative cost without a text of its own: an item that is not for sale (the trophy room).
+    const bool priced = cost >= 0 || !altCostText.empty();
+    costText->sceneObject().setActive(priced);
     costText->setText(altCostText.empty() ? std::to_string(cost) : altCostText);
-    costIcon->sceneObject().setActive(altCostText.empty());
+    costIcon->sceneObject().setActive(priced && altCostText.empty());
     newText->sceneObject().setActive(showNew);
 }
 

@@ -16,7 +16,7 @@ class Transform;
 
 namespace menu {
 
-// One card of the shop's grid: picture, name, price with the coin, and a line over the picture
+// One card of the shop's (and the trophy room's) grid: picture, name, price with the coin, and a line over the picture
 // when the item cannot be had yet. Made in code under the shop's object and reused page by page.
 class ShopItem {
 public:
@@ -27,7 +27,8 @@ public:
     ShopItem(engine::Engine& engine, engine::Transform& parent, const glm::vec2& centre, int depth);
 
     void init(int absoluteItemIndex, const std::string& title, std::shared_ptr<engine::Texture> texture,
-              const std::string& lockedOverlayText, int cost, const std::string& altCostText, bool showNewItemOverlay);
+              const std::string& lockedOverlayText, int cost, const std::string& altCostText, bool showNewItemOverlay,
+              bool dimmed = false);
     void clear();
     bool hitTest(const glm::vec2& pos) const;
     int getAbsoluteIndex() const { return absoluteIndex; }
