@@ -122,3 +122,24 @@ TEST_F(ShopTest, TheMenuCanOpenStraightOnTheShop) {
 }
 
 }  // namespace menu_test
+
+namespace menu_test {
+
+// The "new" badge on the way to the shop goes away for good once the player has followed it.
+TEST_F(ShopTest, TheNewBadgeOnTheShopButtonGoesOnceFollowed) {
+    startToMainMenu();
+    engine::SceneObject* label = findPath("MainMenu/ShopButton/NewLabel");
+    ASSERT_NE(label, nullptr);
+    EXPECT_TRUE(label->activeSelf());
+    openShop();
+    EXPECT_FALSE(label->activeSelf());
+    gc().loadMainMenu();
+    ASSERT_TRUE(runUntil([&] { return engine().sceneName() == "loading"; }));
+    ASSERT_TRUE(runUntil([&] { return engine().sceneName() == "mainmenu" && camera(); }));
+    frames(1);
+    label = findPath("MainMenu/ShopButton/NewLabel");
+    ASSERT_NE(label, nullptr);
+    EXPECT_FALSE(label->activeSelf()) << "still gone in the next visit";
+}
+
+}  // namespace menu_test
