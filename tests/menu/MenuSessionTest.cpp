@@ -275,3 +275,27 @@ TEST_F(MenuSessionTest, TheMenuOpensWhereTheLevelAsked) {
 }
 
 }  // namespace menu_test
+
+namespace menu_test {
+
+// Back from a flight: the world's level select shows the best medal and opens the next level.
+TEST_F(MenuSessionTest, TheLevelSelectShowsTheBestMedalAndTheNextLevel) {
+    gc().setBestMedalForLevel(0, 0, game::Medal::Silver);
+    gc().loadMainMenuAndGoToWorld(0);
+    ASSERT_TRUE(runUntil([&] { return engine().sceneName() == "mainmenu" && camera(); }));
+    while (popupShown() || !idleAt(camera()->getCurrentMenu())) {
+        if (popupShown()) tapPopupOk();
+        frames(1);
+    }
+    auto* levels = station<LevelSelectMenuBehaviour>("LevelSelect0");
+    EXPECT_EQ(camera()->getCurrentMenu(), station<WorldMenuBehaviour>("World0"));
+    tap(onScreen("World0/Sign"));
+    ASSERT_TRUE(runUntil([&] { return idleAt(levels); }));
+    EXPECT_TRUE(levels->levelButtonMedals[0]->sceneObject().activeSelf());
+    EXPECT_EQ(levels->levelButtonMedals[0]->sharedMaterial(), levels->medalSilverMaterial.shared());
+    EXPECT_TRUE(levels->isLevelUnlocked(1));
+    EXPECT_FALSE(levels->levelButtonMedals[1]->sceneObject().activeSelf());
+    EXPECT_FALSE(levels->isLevelUnlocked(2));
+}
+
+}  // namespace menu_test
