@@ -299,3 +299,22 @@ TEST_F(MenuSessionTest, TheLevelSelectShowsTheBestMedalAndTheNextLevel) {
 }
 
 }  // namespace menu_test
+
+namespace menu_test {
+
+// A world sign with a message of its own shows it on the first arrival only, across runs.
+TEST_F(MenuSessionTest, AWorldsArrivalMessageShowsOnce) {
+    for (int visit = 0; visit < 2; ++visit) {
+        SCOPED_TRACE(visit);
+        gc().loadMainMenuAndGoToWorld(12);
+        ASSERT_TRUE(runUntil([&] { return engine().sceneName() == "loading"; }));
+        ASSERT_TRUE(runUntil([&] { return engine().sceneName() == "mainmenu" && camera(); }));
+        frames(2);
+        EXPECT_EQ(camera()->getCurrentMenu(), station<WorldMenuBehaviour>("World12"));
+        EXPECT_EQ(popupHeader() == "MASTER LEVELS", visit == 0);
+        while (popupShown()) tapPopupOk();
+        game::GameController::destroyInstance();
+    }
+}
+
+}  // namespace menu_test
