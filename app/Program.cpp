@@ -186,12 +186,8 @@ bool Program::start(engine::Engine& engine) const {
         return true;
     }
     std::string scene = options_.scene;
-    if (scene.empty()) {
-        // Until the menus exist, a player who starts the game gets the test course to fly.
-        std::string reason;
-        const bool hasMenu = engine.dataFolder().resolve(std::string("scenes/") + MENU_SCENE + ".json", reason).has_value();
-        scene = hasMenu ? START_SCENE : level::LevelLauncher::TEST_COURSE_SCENE;
-    }
+    // A player who just starts the game goes through start-up and the load screen to the menu.
+    if (scene.empty()) scene = START_SCENE;
     if (!level::LevelLauncher::startScene(engine, scene)) {
         engine::Log::error("Cannot start: the scene \"" + scene + "\" could not be loaded from " + options_.dataDir);
         return false;

@@ -6,7 +6,9 @@
 
 #include "engine/Engine.h"
 #include "engine/Log.h"
+#include "engine/Resources.h"
 #include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Texture.h"
@@ -78,9 +80,14 @@ void VoliskData::updateDummyVolisk(engine::SceneObject& gameObj, int idx, std::s
     gameObj.setName(e.name);
     engine::MeshFilter* filter = gameObj.getComponent<engine::MeshFilter>();
     if (!filter) filter = gameObj.addComponent<engine::MeshFilter>();
-    filter->setMesh(useShadowMesh && e.shadowMesh ? e.shadowMesh.shared() : e.mesh.shared());
+    std::shared_ptr<engine::Mesh> mesh = useShadowMesh && e.shadowMesh ? e.shadowMesh.shared() : e.mesh.shared();
+    // A disc without a look of its own shows as the plain disc in a lit material, like the
+    // flying disc does with its template's: otherwise the menus' discs would be invisible.
+    if (!mesh) mesh = engine().resources().load<engine::Mesh>(DEFAULT_DUMMY_MESH);
+    filter->setMesh(std::move(mesh));
     engine::MeshRenderer* renderer = gameObj.getComponent<engine::MeshRenderer>();
     if (!renderer) renderer = gameObj.addComponent<engine::MeshRenderer>();
+    if (!material) material = std::make_shared<engine::Material>("Diffuse");
     renderer->setSharedMaterial(std::move(material));
     if (overrideTexture) {
         if (engine::Material* own = renderer->material()) own->setMainTexture(std::move(overrideTexture));

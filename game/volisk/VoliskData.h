@@ -49,6 +49,8 @@ public:
     const std::vector<int>& getVoliskPriceTiers() const { return voliskPrices; }
     std::shared_ptr<engine::Texture> getVoliskMenuTexture(int idx);
 
+    static constexpr const char* DEFAULT_DUMMY_MESH = "Meshes/volisk";
+
     // Scene objects showing a disc, named after it, on the disc layer.
     engine::SceneObject* instantiateDummyVolisk(int idx);
     engine::SceneObject* instantiateDummyVolisk(int idx, std::shared_ptr<engine::Material> material,

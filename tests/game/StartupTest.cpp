@@ -23,6 +23,12 @@ protected:
         for (const std::string& report : gameCenterReports) count += report == "resend" ? 1 : 0;
         return count;
     }
+    // Start-up goes on to the menu through the load screen at once; holding that load keeps the
+    // start-up scene for tests of what it does while it is there.
+    void holdSceneLoads() {
+        game::GamePlatform::setSceneLoader([this](const std::string& scene) { heldLoads.push_back(scene); });
+    }
+    std::vector<std::string> heldLoads;
 };
 
 TEST_F(StartupTest, FirstSceneCreatesTheOneHouseKeeperAndStartsTheSession) {
@@ -77,7 +83,10 @@ TEST_F(StartupTest, LaterScenesCreateNoSecondHouseKeeperAndRefreshOnce) {
 
 TEST_F(StartupTest, RefreshEveryThreeHundredSecondsOfRealTimeEvenWhilePausedAndOnResume) {
     useGameCenter();
+    holdSceneLoads();
     enterScene("startup");
+    EXPECT_EQ(heldLoads, std::vector<std::string>{"loading"});
+    EXPECT_EQ(game::GameController::getSceneToLoad(), "mainmenu");
     const double started = engine().time().realtimeSinceStartup();
     engine().time().setTimeScale(0.0f);
 
@@ -106,6 +115,7 @@ TEST_F(StartupTest, GameCenterSignInSyncsTheTrophiesOfTheStartupScene) {
     useGameCenter();
     store().setInt("trophy.IceFishing.unlocked", 1);
     store().setInt("trophy.Loops.unlocked", 1);
+    holdSceneLoads();
     enterScene("startup");
     frames(1);
     ASSERT_NE(game::GameKit::getInstance(), nullptr);

@@ -113,8 +113,17 @@ TEST(GeneratedContent, TexturesDecodeAtTheirSizeAndTile) {
             highest = std::max(highest, grey);
             transparent += pixels[i * 4 + 3] < 128;
         }
+        // Plain white on purpose: GUI elements tint it to any colour.
+        if (path == "Textures/GUI/white.png") {
+            EXPECT_EQ(lowest, 255);
+            EXPECT_EQ(transparent, 0);
+            stbi_image_free(pixels);
+            continue;
+        }
         EXPECT_GT(highest - lowest, 20) << "blank";
-        if (path.rfind("Textures/GUI/", 0) == 0) {
+        const bool picture = path.rfind("Textures/GUI/", 0) == 0 || path.rfind("Textures/Menu/", 0) == 0 ||
+                             path.rfind("Textures/LevelSelect/", 0) == 0;
+        if (picture) {
             EXPECT_GT(transparent, 0) << "an icon without a transparent surround";
             EXPECT_LT(transparent, w * h) << "fully transparent";
         } else {
@@ -235,9 +244,11 @@ TEST(GeneratedContent, EveryDiscOfTheCatalogueHasItsPictures) {
 
 TEST(GeneratedContent, EveryGeneratedFileIsDocumented) {
     const auto documented = documentedFiles();
-    for (const char* folder : {"Textures/Terrain", "Textures/Water", "Textures/Sky", "Textures/GUI", "Meshes", "Sounds", "Music"}) {
+    for (const char* folder : {"Textures/Terrain", "Textures/Water", "Textures/Sky", "Textures/GUI", "Textures/Menu",
+                               "Textures/LevelSelect", "Textures/LevelSelect/big", "Meshes", "Sounds", "Music"}) {
         ASSERT_TRUE(fs::is_directory(GENERATED / folder)) << folder;
         for (const auto& file : fs::directory_iterator(GENERATED / folder)) {
+            if (!file.is_regular_file()) continue;
             const std::string path = fs::relative(file.path(), GENERATED).generic_string();
             EXPECT_TRUE(documented.count(path)) << path << " is not in docs/content.md";
         }

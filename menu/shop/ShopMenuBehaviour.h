@@ -1,0 +1,119 @@
+#pragma once
+
+#include "menu/framework/MenuBehaviour.h"
+#include "menu/paging/PageControl.h"
+#include "menu/shop/ShopItem.h"
+#include "menu/shop/ShopTab.h"
+
+#include "engine/Asset.h"
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace engine {
+class GuiText;
+class GuiTexture;
+class SceneObject;
+}  // namespace engine
+
+namespace game {
+class UpgradeData;
+class VoliskData;
+}  // namespace game
+
+namespace menu {
+
+enum class ShopState : std::int32_t { ShowingNextFrame = 0, Showing = 1, Hiding = 2, Idle = 3, ItemDialog = 4 };
+
+// The shop's station: discs and upgrades for Star Coins, six cards a page, one tab per kind.
+// A tap on a card opens the shared popup with the item; its OK buys through GameController.
+// The panel is made in code when the shop is created and slides up from below when shown.
+class ShopMenuBehaviour : public MenuBehaviour {
+public:
+    static constexpr int COLUMNS = 3;
+    static constexpr int ROWS = 2;
+    static constexpr float SHOW_ANI_SPEED = 4.0f;
+    static constexpr float POS_Y_SHOWN = 0.0f;
+    static constexpr float POS_Y_HIDDEN = -1.0f;
+    static constexpr const char* CENTER_MSG_NO_ITEMS = "Out of Stock";
+
+    engine::SoundClipAsset itemDialogToggleSound, itemBuySound, tabChangeSound, arrowButtonSound;
+
+    static void registerFields(engine::FieldList<ShopMenuBehaviour>& f);
+
+    bool onGenericButtonTapped(GenericMenuButton button) override;
+    bool onGesture(Gesture gesture) override;
+    void cameraWillMoveToMenu() override { show(); }
+    void cameraWillMoveFromMenu() override { hide(); }
+    int getPageDotsCount() const override;
+    int getPageDotsCurrent() const override { return pageControl.GetCurrentPage(); }
+
+    void setOneTimeTabToOpen(ShopTab tab);
+    void show();
+    void hide();
+    void setToVolisksTab();
+    void setToUpgradesTab();
+    void showItemDialog(int absoluteItemIndex);
+    void itemDialogOkTapped();
+    void closeItemDialog();
+
+    ShopState getState() const { return state; }
+    ShopTab getCurrentTab() const { return currentTab; }
+    int getTotalItemCount() const { return totalItemCount; }
+    int getCurrentPage() const { return pageControl.GetCurrentPage(); }
+    // The cards of the page shown; a card that holds nothing has absolute index -1.
+    const std::vector<std::unique_ptr<ShopItem>>& getPageItems() const { return pageItems; }
+    engine::GuiTexture* getTabButton(ShopTab tab) const { return tab == ShopTab::Volisks ? volisksTab : upgradesTab; }
+    engine::GuiTexture* getArrow(bool right) const { return right ? rightArrow : leftArrow; }
+
+protected:
+    void awake() override;
+    void update() override;
+
+private:
+    void build();
+    void setTab(ShopTab tab);
+    void showPage(int page);
+    void goToPage(int page);
+    void refreshTabs();
+    void setPanelY(float y);
+    void handleTouch();
+    // What the card at this index shows and what it costs; false for an index outside the tab.
+    struct ItemView {
+        std::string title;
+        std::string description;
+        std::shared_ptr<engine::Texture> texture;
+        std::string lockedText;
+        int cost = 0;
+        std::string altCostText;
+        bool isNew = false;
+        bool buyable = false;
+    };
+    bool describe(int absoluteIndex, ItemView& view);
+
+    game::VoliskData* voliskData = nullptr;
+    game::UpgradeData* upgradeData = nullptr;
+    engine::SceneObject* panel = nullptr;
+    engine::GuiTexture* volisksTab = nullptr;
+    engine::GuiTexture* upgradesTab = nullptr;
+    engine::GuiText* volisksTabText = nullptr;
+    engine::GuiText* upgradesTabText = nullptr;
+    engine::GuiText* centerMessage = nullptr;
+    engine::GuiTexture* leftArrow = nullptr;
+    engine::GuiTexture* rightArrow = nullptr;
+    std::vector<std::unique_ptr<ShopItem>> pageItems;
+    std::vector<int> lockedVoliskIndexes;
+    PageControl pageControl;
+    int totalItemCount = 0;
+    ShopTab currentTab = ShopTab::Volisks;
+    int tabCurrentPage[2] = {0, 0};
+    ShopState state = ShopState::Hiding;
+    float showAniFactor = 0.0f;
+    glm::vec2 touchStartPos{-1.0e9f};
+    int itemDialogAbsoluteItemIndex = -1;
+    bool hasOneTimeTabToOpen = false;
+    ShopTab oneTimeTabToOpen = ShopTab::Volisks;
+};
+
+}  // namespace menu
