@@ -15,7 +15,7 @@
 #include "engine/Engine.h"
 #include "engine/SettingsStore.h"
 #include "engine/audio/AudioAssets.h"
-#include "engine/gl/scene/SceneEffects.h"
+#include "engine/EngineRegistration.h"
 #include "engine/gui/GuiText.h"
 #include "engine/gui/GuiTexture.h"
 #include "engine/input/Input.h"
@@ -61,10 +61,7 @@ protected:
         engine::SettingsStore::setCurrent(engine::SettingsStore::open((folder_ / "settings.db").string()));
         engine::Screen::setSize(SCREEN_WIDTH, SCREEN_HEIGHT);
         gui::Globals::screenType = gui::ScreenType::_Uninitialized;
-        engine::registerRenderComponents(registry_);
-        engine::registerPhysicsComponents(registry_);
-        engine::registerAudioComponents(registry_);
-        engine::registerSceneEffectComponents(registry_);
+        engine::registerEngineComponents(registry_);
         gui::registerGuiComponents(registry_);
         menu::registerMenuComponents(registry_);
         game::registerGameComponents(registry_);
