@@ -271,8 +271,14 @@ TEST_F(SceneryTest, TheSpeedReadoutAndTheTrailGoWithTheirDiscAtARetry) {
     readout.addComponent<engine::GuiText>();
     readout.addComponent<level::VoliskSpeedometer>();
     disc()->sceneObject().addComponent<level::VoliskTrail>();
+    // The disc's model spins only once the disc flies.
+    engine::Transform& spin = *disc()->transform().find("Spin");
+    const glm::quat waiting = spin.localRotation();
+    frames(20);
+    EXPECT_EQ(spin.localRotation(), waiting);
     throwDisc();
     frames(60);
+    EXPECT_GT(degreesBetween(spin.localRotation(), waiting), 1.0f);
     const engine::GuiText& text = *readout.getComponent<engine::GuiText>();
     EXPECT_NE(text.text().rfind("0 (", 0), 0u) << text.text();
     auto trails = [&] {
@@ -314,6 +320,18 @@ TEST_F(SceneryTest, RandomSpawnCoinsShowTheCoinAndStarsTheirHalo) {
     int coinDraws = 0;
     for (const engine::SceneDraw& d : renderer.lastFrame().cameras.at(0).draws) coinDraws += d.mesh == coinMesh ? 1 : 0;
     EXPECT_EQ(coinDraws, coins);
+    // The disc's shadow lies on the ground below it once it is within reach (20 units): a dark,
+    // see-through disc.
+    disc()->transform().setPosition(discPosition() - glm::vec3(0, 8, 0));
+    frames(1);
+    engine::SceneObject* shadow = engine().find("dropShadow");
+    ASSERT_NE(shadow, nullptr);
+    EXPECT_NEAR(glm::length(shadow->transform().position() - (discPosition() * glm::vec3(1, 0, 1) + glm::vec3(0, 0.1f, 0))), 0.0f, 0.2f);
+    auto* shadowLook = shadow->getComponent<engine::MeshRenderer>();
+    ASSERT_TRUE(shadowLook && shadowLook->mesh() && shadowLook->sharedMaterial());
+    EXPECT_GT(shadowLook->mesh()->triangleCount(), 0u);
+    EXPECT_TRUE(shadowLook->sharedMaterial()->isTransparent());
+    EXPECT_LT(shadowLook->sharedMaterial()->color().x, 0.1f);
 
     // A collected star's halo goes out with it.
     throwDisc();
