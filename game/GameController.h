@@ -64,6 +64,8 @@ public:
     int getCurrentLevel() const { return currentLevel; }
     std::string getCurrentLevelRootObjectName() const;
     bool isSlowDevice() const { return slowDevice; }
+    // The device class is decided at start-up; tests try both.
+    void setSlowDevice(bool slow) { slowDevice = slow; }
 
     static void loadSceneWithLoadScreen(const std::string& scene);
     static std::string getSceneToLoad();

@@ -1,6 +1,7 @@
 #include "level/LevelComponents.h"
 
 #include "level/camera/CameraScript.h"
+#include "level/camera/OcclusionFader.h"
 #include "level/controller/GameSceneController.h"
 #include "level/objects/BoostPulse.h"
 #include "level/objects/Booster.h"
@@ -15,6 +16,27 @@
 #include "level/objects/TunnelTargetPath.h"
 #include "level/objects/WaterRingsBehaviour.h"
 #include "level/objects/WorldBound.h"
+#include "level/scenery/AnimationModifier.h"
+#include "level/scenery/FerrisWheelBehaviour.h"
+#include "level/scenery/FlagBehaviour.h"
+#include "level/scenery/FramesPerSecond.h"
+#include "level/scenery/GrainTest.h"
+#include "level/scenery/LoDHandler.h"
+#include "level/scenery/LockRotation.h"
+#include "level/scenery/OverrideRenderQueue.h"
+#include "level/scenery/RingRotator.h"
+#include "level/scenery/RotateGoal.h"
+#include "level/scenery/RotateTranslate.h"
+#include "level/scenery/RotateVolisk.h"
+#include "level/scenery/Sharkfin.h"
+#include "level/scenery/Smallboat.h"
+#include "level/scenery/TranslateBehaviour.h"
+#include "level/scenery/UVScroll.h"
+#include "level/scenery/VoliskSpeedometer.h"
+#include "level/scenery/VoliskTrail.h"
+#include "level/scenery/WaterBob.h"
+#include "level/scenery/WaterTextureAnimator.h"
+#include "level/scenery/WaveTextureBehaviour.h"
 #include "level/screens/BasicLevelScreens.h"
 #include "level/volisk/VoliskBehaviour.h"
 
@@ -34,6 +56,7 @@ void registerLevelComponents(engine::ComponentRegistry& registry) {
     registry.add<BasicLevelScreens>("BasicLevelScreens");
     registry.add<VoliskBehaviour>("VoliskBehaviour");
     registry.add<CameraScript>("CameraScript");
+    registry.add<OcclusionFader>("OcclusionFader");
     registry.add<Booster>("booster");
     registry.add<BoostRing>("boostRing");
     registry.add<BoostObstacleRing>("boostObstacleRing");
@@ -50,6 +73,28 @@ void registerLevelComponents(engine::ComponentRegistry& registry) {
     registry.add<TrophyTrigger>("TrophyTrigger");
     registry.add<WorldBound>("WorldBound");
     registry.add<SpawnPointGizmo>("SpawnPointGizmo");
+    // Scenery.
+    registry.add<AnimationModifier>("AnimationModifier");
+    registry.add<FerrisWheelBehaviour>("FerrisWheelBehaviour");
+    registry.add<FlagBehaviour>("FlagBehaviour");
+    registry.add<FramesPerSecond>("FramesPerSecond");
+    registry.add<GrainTest>("GrainTest");
+    registry.add<LoDHandler>("LoDHandler");
+    registry.add<LockRotation>("LockRotation");
+    registry.add<OverrideRenderQueue>("OverrideRenderQueue");
+    registry.add<RingRotator>("RingRotator");
+    registry.add<RotateGoal>("rotateGoal");
+    registry.add<RotateTranslate>("RotateTranslate");
+    registry.add<RotateVolisk>("rotateVolisk");
+    registry.add<Sharkfin>("Sharkfin");
+    registry.add<Smallboat>("Smallboat");
+    registry.add<TranslateBehaviour>("TranslateBehaviour");
+    registry.add<UVScroll>("UVScroll");
+    registry.add<VoliskSpeedometer>("VoliskSpeedometer");
+    registry.add<VoliskTrail>("VoliskTrail");
+    registry.add<WaterBob>("WaterBob");
+    registry.add<WaterTextureAnimator>("WaterTextureAnimator");
+    registry.add<WaveTextureBehaviour>("WaveTextureBehaviour");
 }
 
 }  // namespace level

@@ -838,6 +838,118 @@ Builder pier() {
     return b;
 }
 
+// A leg or bar: a thin round rod from a to b.
+Builder rod(vec3 a, vec3 b, float radius, vec3 c) {
+    const vec3 along = glm::normalize(b - a);
+    const vec3 up = std::abs(along.x) < 0.9f ? vec3(1, 0, 0) : vec3(0, 1, 0);
+    return tube({a, b}, {up, up}, radius, 8, solid(c), false);
+}
+
+// The ferris wheel's turning part: a double rim of radius 1 in the YZ plane (it turns about
+// +X), twelve spokes from the hub and a light at the end of each.
+Builder ferrisWheel() {
+    Builder b;
+    const glm::mat4 sideways = at({0, 0, 0}, {0, 0, 90});
+    for (float x : {-0.06f, 0.06f}) {
+        Builder rim = torus(1.0f, 0.018f, 48, 6, solid(colour(0xf4f4f4)));
+        b.append(rim, glm::translate(glm::mat4(1.0f), vec3(x, 0, 0)) * sideways);
+    }
+    Builder hub = rod({-0.1f, 0, 0}, {0.1f, 0, 0}, 0.06f, colour(0x3b4250));
+    b.append(hub);
+    for (int i = 0; i < 12; ++i) {
+        const float a = static_cast<float>(i) / 12.0f * 2.0f * PI;
+        const vec3 out(0, std::sin(a), std::cos(a));
+        for (float x : {-0.06f, 0.06f}) b.append(rod({x, 0, 0}, vec3(x, 0, 0) + out, 0.008f, colour(0xd64541)));
+        Builder light = blob(0.03f, 1, [&](vec3) { return i % 2 == 0 ? colour(0xffd21f) : colour(0x3fd3e0); }, [](vec3) { return 1.0f; }, false);
+        b.append(light, glm::translate(glm::mat4(1.0f), out * 1.02f));
+    }
+    return b;
+}
+
+// The stand the wheel turns on: two A-frames either side of the hub at the origin, feet 1.25
+// below it.
+Builder ferrisStand() {
+    Builder b;
+    for (float x : {-0.14f, 0.14f}) {
+        for (float z : {-0.6f, 0.6f}) b.append(rod({x, 0, 0}, {x * 1.8f, -1.25f, z}, 0.03f, colour(0x2f8fe0)));
+        b.append(rod({x * 1.5f, -0.8f, -0.38f}, {x * 1.5f, -0.8f, 0.38f}, 0.02f, colour(0x2f8fe0)));
+    }
+    b.append(box({0.3f, 0.03f, 0.7f}, colour(0x8a8f99)), at({0, -1.25f, 0}));
+    return b;
+}
+
+// A gondola hanging from its pivot at the origin: a cabin below a roof, 0.16 wide.
+Builder gondola() {
+    Builder b;
+    b.append(rod({0, 0, 0}, {0, -0.06f, 0}, 0.008f, colour(0x3b4250)));
+    b.append(box({0.08f, 0.01f, 0.06f}, colour(0xd64541)), at({0, -0.065f, 0}));
+    b.append(box({0.07f, 0.045f, 0.05f}, colour(0xffd21f)), at({0, -0.12f, 0}));
+    return b;
+}
+
+// A flag pole, 3 high, its foot at the origin.
+Builder flagPole() {
+    Builder b = lathe({{0.05f, 0.0f}, {0.035f, 2.95f}, {0.0f, 3.0f}}, 10, solid(colour(0xd9dde3)));
+    Builder knob = blob(0.07f, 1, [](vec3) { return colour(0xffd21f); }, [](vec3) { return 1.0f; }, false);
+    b.append(knob, at({0, 3.0f, 0}));
+    return b;
+}
+
+// A flag's cloth, 1.5 by 1, both sides, in the XZ plane: its edge at x 0 is the pole (z up
+// once the flag object is tilted), and it waves a little along x.
+Builder flagCloth() {
+    Builder b;
+    const int columns = 12;
+    for (float side : {1.0f, -1.0f}) {
+        std::vector<std::uint32_t> top, bottom;
+        for (int i = 0; i <= columns; ++i) {
+            const float t = static_cast<float>(i) / static_cast<float>(columns);
+            const float y = 0.08f * std::sin(t * 2.0f * PI) * t;
+            const vec3 c = (i / 2) % 2 == 0 ? colour(0xe8342e) : colour(0xffffff);
+            top.push_back(b.vertex({t * 1.5f, y + side * 0.002f, 0.5f}, {0, side, 0}, {t, 1}, c));
+            bottom.push_back(b.vertex({t * 1.5f, y + side * 0.002f, -0.5f}, {0, side, 0}, {t, 0}, c));
+        }
+        for (int i = 0; i < columns; ++i) {
+            const auto k = static_cast<std::size_t>(i);
+            b.quad(bottom[k], bottom[k + 1], top[k + 1], top[k]);
+        }
+    }
+    return b;
+}
+
+// A flat round disc of radius 0.5 facing +Z: the disc's shadow on the ground.
+Builder shadowDisc() {
+    Builder b;
+    const int segments = 24;
+    const std::uint32_t centre = b.vertex({0, 0, 0}, {0, 0, 1}, {0.5f, 0.5f}, colour(0x000000));
+    std::vector<std::uint32_t> ring;
+    for (int i = 0; i <= segments; ++i) {
+        const float a = static_cast<float>(i) / static_cast<float>(segments) * 2.0f * PI;
+        ring.push_back(b.vertex({0.5f * std::cos(a), 0.5f * std::sin(a), 0}, {0, 0, 1},
+                                {0.5f + 0.5f * std::cos(a), 0.5f + 0.5f * std::sin(a)}, colour(0x000000)));
+    }
+    for (int i = 0; i < segments; ++i) b.triangle(centre, ring[static_cast<std::size_t>(i)], ring[static_cast<std::size_t>(i + 1)]);
+    return b;
+}
+
+// A thin flat ring of radius 0.5 facing +Z: one ring of a splash on the water.
+Builder waterRing() {
+    Builder b;
+    const int segments = 40;
+    std::vector<std::uint32_t> outer, inner;
+    for (int i = 0; i <= segments; ++i) {
+        const float a = static_cast<float>(i) / static_cast<float>(segments) * 2.0f * PI;
+        const float u = static_cast<float>(i) / static_cast<float>(segments);
+        outer.push_back(b.vertex({0.5f * std::cos(a), 0.5f * std::sin(a), 0}, {0, 0, 1}, {u, 1}, colour(0xffffff)));
+        inner.push_back(b.vertex({0.44f * std::cos(a), 0.44f * std::sin(a), 0}, {0, 0, 1}, {u, 0}, colour(0xdff4ff)));
+    }
+    for (int i = 0; i < segments; ++i) {
+        const auto k = static_cast<std::size_t>(i);
+        b.quad(inner[k], inner[k + 1], outer[k + 1], outer[k]);
+    }
+    return b;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -877,6 +989,13 @@ int main(int argc, char** argv) {
         {"post", "wooden mooring post, 1.5 high", post},
         {"plank", "pier plank, 2 by 0.3", plank},
         {"pier", "pier section on posts, 2 by 3", pier},
+        {"ferris_wheel", "ferris wheel, radius 1, turns about +X", ferrisWheel},
+        {"ferris_stand", "ferris wheel stand, hub at the origin, feet 1.25 below", ferrisStand},
+        {"gondola", "ferris wheel gondola hanging from the origin", gondola},
+        {"flag_pole", "flag pole, 3 high", flagPole},
+        {"flag_cloth", "flag cloth, 1.5 by 1 in the XZ plane, both sides", flagCloth},
+        {"shadow", "flat shadow disc, radius 0.5, facing +Z", shadowDisc},
+        {"water_ring", "flat splash ring, radius 0.5, facing +Z", waterRing},
     };
     kit::parallelFor(static_cast<int>(std::size(entries)), [&](int i) {
         const Entry& e = entries[i];

@@ -595,6 +595,25 @@ std::vector<WorldLook> worldLooks() {
 
 }  // namespace
 
+// The inside of a tunnel: pale panels with dark seams and a chevron pointing along the tube (v),
+// so the player reads the way and the speed from inside. Light, since the sun does not reach in.
+Image tunnelPanels() {
+    Image image(128, 128);
+    image.fill([&](float u, float v, int, int) {
+        Rgba c = rgb(0xeef3f8);
+        c = vary(c, (tilingNoise(u * 16, v * 16, 16, 2, 81.0f) - 0.5f) * 0.05f);
+        const float px = static_cast<float>(image.width());
+        const float seam = std::min({u, 1.0f - u, v, 1.0f - v}) * px;
+        c = mix(c, rgb(0x4a5563), 1.0f - smoothstep(1.5f, 3.5f, seam));
+        // A chevron: two strokes meeting at the top centre.
+        const float x = std::abs(u - 0.5f);
+        const float d = std::abs((v - 0.25f) - (0.45f - x)) * px * 0.7071f;
+        if (x < 0.3f) c = mix(c, rgb(0x2f8fe0), cover(d - 5.0f, 1.0f));
+        return c;
+    });
+    return image;
+}
+
 int main(int argc, char** argv) {
     if (argc != 2) {
         std::cerr << "usage: make_textures <output folder>\n";
@@ -622,6 +641,7 @@ int main(int argc, char** argv) {
     jobs.push_back({"Textures/Terrain/snow_ice", [=] { return ice(); }});
 
     jobs.push_back({"Textures/Water/water", [=] { return water(rgb(0x1c8fd6), rgb(0x3fd3e0), 501); }});
+    jobs.push_back({"Textures/Tunnel/panels", [=] { return tunnelPanels(); }});
     jobs.push_back({"Textures/Water/pond", [=] { return water(rgb(0x2a77b8), rgb(0x4fb3c9), 502); }});
 
     jobs.push_back({"Textures/Sky/leisure_sky", [=] { return sky({rgb(0x3d8ef0), rgb(0xc6e8ff), rgb(0xffffff), rgb(0xc9d8ea), 0.45f, 0.3f, rgb(0xfff4d6)}, 1.0f); }});

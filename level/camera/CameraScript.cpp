@@ -1,6 +1,7 @@
 #include "level/camera/CameraScript.h"
 
 #include "level/FlightMath.h"
+#include "level/camera/OcclusionFader.h"
 #include "level/controller/GameSceneController.h"
 #include "level/objects/GoalReachedTargets.h"
 #include "level/volisk/VoliskBehaviour.h"
@@ -9,6 +10,7 @@
 
 #include "engine/Engine.h"
 #include "engine/Log.h"
+#include "engine/gl/scene/ParticleEmitter.h"
 #include "engine/render/Camera.h"
 
 #include <glm/geometric.hpp>
@@ -16,13 +18,19 @@
 namespace level {
 
 void CameraScript::registerFields(engine::FieldList<CameraScript>& f) {
-    f.field("slowDeviceFarClip", &CameraScript::slowDeviceFarClip);
+    f.field("slowDeviceFarClip", &CameraScript::slowDeviceFarClip)
+        .field("snowParticles", &CameraScript::snowParticles)
+        .field("keepDiscInSight", &CameraScript::keepDiscInSight);
 }
 
 void CameraScript::awake() {
-    if (game::GameController::getInstance().isSlowDevice() && slowDeviceFarClip != 0.0f) {
-        if (auto* camera = getComponent<engine::Camera>()) camera->setFarClipPlane(slowDeviceFarClip);
+    if (game::GameController::getInstance().isSlowDevice()) {
+        if (slowDeviceFarClip != 0.0f) {
+            if (auto* camera = getComponent<engine::Camera>()) camera->setFarClipPlane(slowDeviceFarClip);
+        }
+        if (snowParticles) snowParticles->sceneObject().setActive(false);
     }
+    if (keepDiscInSight && !getComponent<OcclusionFader>()) sceneObject().addComponent<OcclusionFader>();
 }
 
 void CameraScript::start() {
@@ -45,6 +53,8 @@ void CameraScript::init() {
         if (!goalReachedTargets) engine::Log::error("No 'GoalReachedTargets' object found in scene");
     }
     moveToSpawnpoint();
+    // The camera jumped back to the start: snow left from where it was would hang in the air.
+    if (snowParticles && snowParticles->sceneObject().activeInHierarchy()) snowParticles->clear();
 }
 
 void CameraScript::moveToSpawnpoint() {

@@ -6,6 +6,10 @@
 
 #include <glm/vec3.hpp>
 
+namespace engine {
+class ParticleEmitter;
+}
+
 namespace level {
 
 class GoalReachedTargets;
@@ -25,6 +29,11 @@ public:
     static constexpr float GOAL_REACHED_DRAG = 0.98f;
 
     float slowDeviceFarClip = 0.0f;
+    // Falling snow that goes with the camera, set in the snow levels' scenes.
+    engine::ParticleEmitter* snowParticles = nullptr;
+    // Geometry between the camera and the disc fades (an OcclusionFader with its defaults is
+    // added when the camera has none of its own).
+    bool keepDiscInSight = true;
 
     static void registerFields(engine::FieldList<CameraScript>& f);
 

@@ -3,7 +3,10 @@
 #include "level/controller/GameSceneController.h"
 #include "level/volisk/VoliskBehaviour.h"
 
+#include "game/GameController.h"
+
 #include "engine/Engine.h"
+#include "engine/gl/scene/ParticleEmitter.h"
 #include "engine/physics/PhysicsBody.h"
 
 namespace level {
@@ -12,6 +15,11 @@ void FanBehaviour::registerFields(engine::FieldList<FanBehaviour>& f) {
     f.field("force", &FanBehaviour::force)
         .field("propellerTransform", &FanBehaviour::propellerTransform)
         .field("propellerRotationSpeed", &FanBehaviour::propellerRotationSpeed);
+}
+
+void FanBehaviour::awake() {
+    if (!game::GameController::getInstance().isSlowDevice()) return;
+    if (auto* stream = getComponentInChildren<engine::ParticleEmitter>(true)) stream->emissionRate *= 0.5f;
 }
 
 void FanBehaviour::init() {

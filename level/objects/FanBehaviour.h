@@ -13,7 +13,8 @@ class PhysicsBody;
 namespace level {
 
 // Blows the disc along the fan's forward axis with a continuous force while the disc is inside
-// its volume, whatever the disc's state.
+// its volume, whatever the disc's state. Its air stream (the first particle effect below it)
+// runs at half rate on slow devices.
 class FanBehaviour : public engine::Component, public Resettable {
 public:
     float force = 100.0f;
@@ -25,6 +26,7 @@ public:
     bool isFanActive() const { return fanIsActive; }
 
 protected:
+    void awake() override;
     void update() override;
     void fixedUpdate() override;
     void onTriggerEnter(const engine::TriggerEvent& event) override;

@@ -6,6 +6,8 @@
 
 #include "engine/Engine.h"
 #include "engine/Log.h"
+#include "engine/gl/scene/Glow.h"
+#include "game/GameController.h"
 #include "engine/physics/SphereCollider.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
@@ -14,7 +16,34 @@ namespace level {
 
 void StarScript::registerFields(engine::FieldList<StarScript>& f) { f.field("starModel", &StarScript::starModel).field("fixedCoin", &StarScript::fixedCoin); }
 
+void StarScript::awake() {
+    halo = nullptr;
+    if (!starModel) return;
+    engine::Transform* haloObject = starModel->find("Halo");
+    engine::Glow* glow = haloObject ? haloObject->sceneObject().getComponent<engine::Glow>() : nullptr;
+    if (!glow) return;
+    if (game::GameController::getInstance().isSlowDevice()) {
+        glow->setEnabled(false);
+        return;
+    }
+    glow->setEnabled(true);
+    halo = glow;
+}
+
+void StarScript::setHaloOn(bool on) {
+    if (engine::Glow* glow = halo.get()) glow->setEnabled(on);
+}
+
+engine::MeshFilter* StarScript::lookFilter() const {
+    return starModel ? starModel->sceneObject().getComponentInChildren<engine::MeshFilter>(true) : nullptr;
+}
+
+engine::MeshRenderer* StarScript::lookRenderer() const {
+    return starModel ? starModel->sceneObject().getComponentInChildren<engine::MeshRenderer>(true) : nullptr;
+}
+
 void StarScript::init() {
+    setHaloOn(true);
     hit = false;
     hitAniFactor = 0.0f;
     gameSceneCont = GameSceneController::findController();
@@ -33,10 +62,8 @@ void StarScript::init() {
     initialPosition = starModel->position();
     initialRotation = starModel->rotation();
     initialScale = starModel->localScale();
-    if (auto* filter = starModel->sceneObject().getComponent<engine::MeshFilter>()) initialMesh = filter->sharedMesh();
-    if (auto* renderer = starModel->sceneObject().getComponent<engine::MeshRenderer>()) {
-        initialMaterial = renderer->sharedMaterial();
-    }
+    if (auto* filter = lookFilter()) initialMesh = filter->sharedMesh();
+    if (auto* renderer = lookRenderer()) initialMaterial = renderer->sharedMaterial();
     hasSetInitialTransform = true;
     if (fixedCoin && gameSceneCont) setToCoin(gameSceneCont->coinMesh.shared(), gameSceneCont->coinMaterial.shared());
     // Once per scene, so retries do not widen the reach again.
@@ -46,11 +73,13 @@ void StarScript::init() {
 }
 
 void StarScript::setToCoin(std::shared_ptr<engine::Mesh> coinMesh, std::shared_ptr<engine::Material> coinMaterial) {
-    if (starModel) {
-        if (auto* filter = starModel->sceneObject().getComponent<engine::MeshFilter>()) filter->setMesh(std::move(coinMesh));
-        if (auto* renderer = starModel->sceneObject().getComponent<engine::MeshRenderer>()) {
-            renderer->setSharedMaterial(std::move(coinMaterial));
-        }
+    // Without a coin look from the level (none set, or a designer's coin that already has its
+    // own), the model keeps what it shows rather than going blank.
+    if (coinMesh) {
+        if (auto* filter = lookFilter()) filter->setMesh(std::move(coinMesh));
+    }
+    if (coinMaterial) {
+        if (auto* renderer = lookRenderer()) renderer->setSharedMaterial(std::move(coinMaterial));
     }
     isCoin = true;
 }
@@ -60,11 +89,11 @@ void StarScript::setToStar() {
         engine::Log::error("Star is not set to coin");
         return;
     }
-    if (starModel) {
-        if (auto* filter = starModel->sceneObject().getComponent<engine::MeshFilter>()) filter->setMesh(initialMesh);
-        if (auto* renderer = starModel->sceneObject().getComponent<engine::MeshRenderer>()) {
-            renderer->setSharedMaterial(initialMaterial);
-        }
+    if (initialMesh) {
+        if (auto* filter = lookFilter()) filter->setMesh(initialMesh);
+    }
+    if (initialMaterial) {
+        if (auto* renderer = lookRenderer()) renderer->setSharedMaterial(initialMaterial);
     }
     isCoin = false;
 }
@@ -90,6 +119,7 @@ void StarScript::update() {
 void StarScript::onTriggerEnter(const engine::TriggerEvent& event) {
     if (hit || !isDisc(event)) return;
     hit = true;
+    setHaloOn(false);
     if (!gameSceneCont) gameSceneCont = GameSceneController::findController();
     if (!gameSceneCont) return;
     if (isCoin) {

@@ -12,8 +12,11 @@
 #include <memory>
 
 namespace engine {
+class Glow;
 class Material;
 class Mesh;
+class MeshFilter;
+class MeshRenderer;
 }
 
 namespace level {
@@ -21,7 +24,8 @@ namespace level {
 class GameSceneController;
 
 // A star the disc collects (a Star Coin when the random-spawn upgrade made it one). Its own
-// sphere trigger is its pick-up reach, widened once per scene by the star magnet.
+// sphere trigger is its pick-up reach, widened once per scene by the star magnet. A Glow on the
+// model's "Halo" child shines round it until it is collected (not on slow devices).
 class StarScript : public engine::Component, public Resettable {
 public:
     static constexpr float HIT_ANI_SPEED = 4.0f;
@@ -40,12 +44,21 @@ public:
     void setToStar();
     bool isSetToCoin() const { return isCoin; }
     bool isHit() const { return hit; }
+    // The glow round the model, kept on fast devices only.
+    engine::Glow* getHalo() const { return halo.get(); }
 
 protected:
+    void awake() override;
     void update() override;
     void onTriggerEnter(const engine::TriggerEvent& event) override;
 
 private:
+    // The model's look sits on the model or below it.
+    engine::MeshFilter* lookFilter() const;
+    engine::MeshRenderer* lookRenderer() const;
+    void setHaloOn(bool on);
+
+    engine::Ref<engine::Glow> halo;
     bool isCoin = false;
     bool hit = false;
     float hitAniFactor = 0.0f;

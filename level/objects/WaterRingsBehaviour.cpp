@@ -3,12 +3,15 @@
 #include "level/FlightMath.h"
 
 #include "engine/Engine.h"
+#include "engine/gl/scene/ParticleEmitter.h"
 #include "engine/render/MeshRenderer.h"
 
 namespace level {
 
 void WaterRingsBehaviour::registerFields(engine::FieldList<WaterRingsBehaviour>& f) {
-    f.field("rings", &WaterRingsBehaviour::rings).field("particleTime", &WaterRingsBehaviour::particleTime);
+    f.field("rings", &WaterRingsBehaviour::rings)
+        .field("particles", &WaterRingsBehaviour::particles)
+        .field("particleTime", &WaterRingsBehaviour::particleTime);
 }
 
 void WaterRingsBehaviour::awake() {
@@ -19,6 +22,7 @@ void WaterRingsBehaviour::awake() {
         ringAnimFactorUntilNext[i] = engine().random().range(0.15f, 0.25f);
     }
     isStarted_ = false;
+    if (particles) particles->setEmit(false);
 }
 
 void WaterRingsBehaviour::splash(const glm::vec3& pos) {
@@ -26,10 +30,12 @@ void WaterRingsBehaviour::splash(const glm::vec3& pos) {
     isStarted_ = true;
     particlesEmitting_ = true;
     sinceSplash_ = 0.0f;
+    if (particles) particles->setEmit(true);
 }
 
 bool WaterRingsBehaviour::isFinished() const {
     if (!isStarted_ || particlesEmitting_) return false;
+    if (particles && particles->particleCount() > 0) return false;
     for (float factor : ringAnimFactors) {
         if (factor < 1.0f) return false;
     }
@@ -40,7 +46,10 @@ void WaterRingsBehaviour::update() {
     if (!isStarted_) return;
     const float dt = engine().time().deltaTime();
     sinceSplash_ += dt;
-    if (particlesEmitting_ && sinceSplash_ >= particleTime) particlesEmitting_ = false;
+    if (particlesEmitting_ && sinceSplash_ >= particleTime) {
+        particlesEmitting_ = false;
+        if (particles) particles->setEmit(false);
+    }
     for (std::size_t i = 0; i < rings.size(); ++i) {
         float& factor = ringAnimFactors[i];
         if (factor >= 1.0f) continue;

@@ -7,17 +7,23 @@
 
 #include <vector>
 
+namespace engine {
+class ParticleEmitter;
+}
+
 namespace level {
 
 // The rings and spray where the disc fell into water: each ring grows and fades in turn, the
 // next starting when the one before is 15 % to 25 % grown. The splash removes itself once its
-// effect is over (and the level controller clears any left at the next attempt).
+// effect is over and its last drops have fallen (and the level controller clears any left at
+// the next attempt).
 class WaterRingsBehaviour : public engine::Component {
 public:
     static constexpr float ANIM_SPEED = 1.5f;
     static constexpr float SCALE = 20.0f;
 
     std::vector<engine::Transform*> rings;
+    engine::ParticleEmitter* particles = nullptr;
     // Seconds the spray keeps going after the splash.
     float particleTime = 1.5f;
 

@@ -194,7 +194,8 @@ TEST_F(AttemptEndingsTest, WaterSplashesGoWhenTheirEffectEndsAndAtTheNextAttempt
         ASSERT_EQ(splashes(), 1u);
         EXPECT_TRUE(engine().findObjectOfType<level::WaterRingsBehaviour>()->isParticleEmitting());
         if (waitForTheEnd) {
-            frames(60 * 2);
+            // 1.5 s of spray, then its last drops fall.
+            frames(60 * 3);
         } else {
             controller()->reloadLevel();
             frames(1);

@@ -52,7 +52,8 @@ public:
     void showLevelComplete(const level::LevelResult& result) override { results.push_back(result); }
 };
 
-// A headless engine with physics on the shipped data folder, every component a level uses, a
+// A headless engine with physics on the shipped data folder and the built content, every
+// component a level uses, a
 // real settings file in a fresh temporary folder and input the test applies frame by frame (at
 // a fixed 1/60 s frame time and a fixed seed).
 class LevelFixture : public test_support::GameGlobalsReset {
@@ -79,6 +80,8 @@ protected:
         stopEngine();
         engine::EngineDef def;
         def.dataFolder = dataFolder;
+        // The meshes and textures the build makes, so that what a frame shows is the real look.
+        def.contentFolders.push_back(TARNWICK_GENERATED_DATA_DIR);
         def.seed = 7;
         def.registry = &registry;
         engine_ = std::make_unique<engine::Engine>(def);
