@@ -10,7 +10,7 @@
 
 #include "engine/Engine.h"
 #include "engine/Log.h"
-#include "engine/gl/scene/ParticleEmitter.h"
+#include "engine/effects/ParticleEmitter.h"
 #include "engine/render/Camera.h"
 
 #include <glm/geometric.hpp>

@@ -6,7 +6,7 @@
 #include "game/GameController.h"
 
 #include "engine/Engine.h"
-#include "engine/gl/scene/ParticleEmitter.h"
+#include "engine/effects/ParticleEmitter.h"
 #include "engine/physics/PhysicsBody.h"
 
 namespace level {

@@ -6,7 +6,7 @@
 
 #include "engine/Engine.h"
 #include "engine/Log.h"
-#include "engine/gl/scene/Glow.h"
+#include "engine/effects/Glow.h"
 #include "game/GameController.h"
 #include "engine/physics/SphereCollider.h"
 #include "engine/render/MeshFilter.h"

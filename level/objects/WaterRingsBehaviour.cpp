@@ -3,7 +3,7 @@
 #include "level/FlightMath.h"
 
 #include "engine/Engine.h"
-#include "engine/gl/scene/ParticleEmitter.h"
+#include "engine/effects/ParticleEmitter.h"
 #include "engine/render/MeshRenderer.h"
 
 namespace level {

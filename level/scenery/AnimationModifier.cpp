@@ -1,6 +1,6 @@
 #include "level/scenery/AnimationModifier.h"
 
-#include "engine/gl/scene/Animation.h"
+#include "engine/animation/Animation.h"
 
 namespace level {
 

@@ -14,12 +14,13 @@
 #include "level/scenery/VoliskTrail.h"
 #include "level/scenery/WaterTextureAnimator.h"
 
-#include "engine/gl/scene/Glow.h"
-#include "engine/gl/scene/ParticleEmitter.h"
+#include "engine/effects/Glow.h"
+#include "engine/effects/ParticleEmitter.h"
 #include "engine/gui/GuiText.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/EngineRegistration.h"
 #include "engine/render/NullRenderer.h"
 #include "engine/render/RenderAssets.h"
 
@@ -301,7 +302,8 @@ TEST_F(SceneryTest, TheSpeedReadoutAndTheTrailGoWithTheirDiscAtARetry) {
 }
 
 TEST_F(SceneryTest, RandomSpawnCoinsShowTheCoinAndStarsTheirHalo) {
-    engine::NullRenderer renderer(engine());
+    engine::NullRenderer renderer;
+    engine::registerEngineAssetLoaders(engine());
     engine().setRenderBackend(&renderer);
     store().setInt("upgrade.RandomSpawn.currentlevel", 4);
     openCourse();
