@@ -76,12 +76,13 @@ protected:
 
     // A fresh engine on a data folder, with its physics world and input; the settings and the
     // game run stay.
-    void startEngine(const std::filesystem::path& dataFolder) {
+    void startEngine(const std::filesystem::path& dataFolder, bool withContent = true) {
         stopEngine();
         engine::EngineDef def;
         def.dataFolder = dataFolder;
-        // The meshes and textures the build makes, so that what a frame shows is the real look.
-        def.contentFolders.push_back(TARNWICK_GENERATED_DATA_DIR);
+        // The meshes, textures and level scenes the build makes, so that what a frame shows is
+        // the real look.
+        if (withContent) def.contentFolders.push_back(TARNWICK_GENERATED_DATA_DIR);
         def.seed = 7;
         def.registry = &registry;
         engine_ = std::make_unique<engine::Engine>(def);

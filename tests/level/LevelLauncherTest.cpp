@@ -23,6 +23,8 @@ TEST_F(LevelLauncherTest, AWorldAndLevelStartThroughTheLoadScreenAndPlayThatLeve
 }
 
 TEST_F(LevelLauncherTest, ALevelTheCatalogueLacksOrWhoseSceneIsMissingIsRefused) {
+    // Without the generated content no level scene is there.
+    startEngine(TARNWICK_DATA_DIR, false);
     struct Case {
         int world, level;
         const char* logged;
