@@ -1,11 +1,13 @@
 #include "services/utility/Utility.h"
 
+#include "services/utility/BuildInfo.h"
+
 namespace Zanvo::Plugins {
 
 namespace {
 
 std::string& bundleVersion() {
-    static std::string version = Utility::DEFAULT_BUNDLE_VERSION;
+    static std::string version = BuildInfo::version();
     return version;
 }
 

@@ -10,6 +10,7 @@
 #include "engine/render/Screen.h"
 #include "services/analytics/FlurryAnalytics.h"
 #include "services/gamecenter/GameKitHandler.h"
+#include "services/utility/BuildInfo.h"
 #include "services/utility/Utility.h"
 
 #include <gtest/gtest.h>
@@ -32,7 +33,7 @@ protected:
         game::CalendarClock::setSource({});
         Zanvo::Common::FlurryAnalytics::FlurryAnalytics::setPlatformBridge(nullptr);
         Zanvo::Plugins::GameKitHandler::setBridge(nullptr);
-        Zanvo::Plugins::Utility::SetBundleVersion(Zanvo::Plugins::Utility::DEFAULT_BUNDLE_VERSION);
+        Zanvo::Plugins::Utility::SetBundleVersion(Zanvo::Plugins::BuildInfo::version());
         engine::Screen::setSize(engine::Screen::DEFAULT_WIDTH, engine::Screen::DEFAULT_HEIGHT);
         engine::AudioListener::setVolume(1.0f);
         gui::Globals::screenType = gui::ScreenType::_Uninitialized;
