@@ -20,9 +20,12 @@
 #include "engine/render/NullRenderer.h"
 #include "engine/render/Screen.h"
 #include "game/GameController.h"
+#include "game/startup/HouseKeeperInit.h"
 #include "level/LevelLauncher.h"
 #include "services/analytics/FlurryAnalyticsDesktop.h"
 #include "services/utility/Utility.h"
+
+#include "ServiceSettings.h"
 
 #include <chrono>
 #include <cstdio>
@@ -92,6 +95,10 @@ int Program::run() {
         options_.seed = std::random_device{}();
     }
     Zanvo::Plugins::Utility::SetBundleVersion(TARNWICK_VERSION);
+    game::HouseKeeperInit::setAnalyticsApiKey(ServiceSettings::ANALYTICS_API_KEY);
+    game::HouseKeeperInit::setAdColonyIds(ServiceSettings::ADCOLONY_APP_ID, ServiceSettings::ADCOLONY_ZONE_ID);
+    game::HouseKeeperInit::setChartboostIds(ServiceSettings::CHARTBOOST_APP_ID,
+                                            ServiceSettings::CHARTBOOST_APP_SIGNATURE);
     if (!options_.analyticsLogFile.empty() &&
         !Zanvo::Common::FlurryAnalytics::FlurryAnalyticsDesktop::setEventLogFile(options_.analyticsLogFile)) {
         engine::Log::error("Cannot open the analytics log file " + options_.analyticsLogFile);

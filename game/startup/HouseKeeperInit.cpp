@@ -22,6 +22,8 @@ struct StartupState {
     std::string analyticsApiKey;
     std::string adColonyAppId;
     std::string adColonyZoneId;
+    std::string chartboostAppId;
+    std::string chartboostAppSignature;
 };
 
 StartupState& state() {
@@ -51,6 +53,11 @@ void HouseKeeperInit::setAnalyticsApiKey(std::string key) { state().analyticsApi
 void HouseKeeperInit::setAdColonyIds(std::string appId, std::string zoneId) {
     state().adColonyAppId = std::move(appId);
     state().adColonyZoneId = std::move(zoneId);
+}
+
+void HouseKeeperInit::setChartboostIds(std::string appId, std::string appSignature) {
+    state().chartboostAppId = std::move(appId);
+    state().chartboostAppSignature = std::move(appSignature);
 }
 
 void HouseKeeperInit::awake() {

@@ -26,6 +26,7 @@ public:
     // never logged.
     static void setAnalyticsApiKey(std::string key);
     static void setAdColonyIds(std::string appId, std::string zoneId);
+    static void setChartboostIds(std::string appId, std::string appSignature);
 
     void RequestUpdate();
     double getLastRequestUpdateTime() const { return lastRequestUpdateTime; }
