@@ -22,6 +22,7 @@
 #include "game/GameController.h"
 #include "game/startup/HouseKeeperInit.h"
 #include "level/LevelLauncher.h"
+#include "services/advertising/AdColonyDesktop.h"
 #include "services/analytics/FlurryAnalyticsDesktop.h"
 #include "services/utility/Utility.h"
 
@@ -95,6 +96,7 @@ int Program::run() {
         options_.seed = std::random_device{}();
     }
     Zanvo::Plugins::Utility::SetBundleVersion(TARNWICK_VERSION);
+    if (options_.ads == "none") Zanvo::Plugins::AdColony::AdColonyDesktop::setVideosAvailable(false);
     game::HouseKeeperInit::setAnalyticsApiKey(ServiceSettings::ANALYTICS_API_KEY);
     game::HouseKeeperInit::setAdColonyIds(ServiceSettings::ADCOLONY_APP_ID, ServiceSettings::ADCOLONY_ZONE_ID);
     game::HouseKeeperInit::setChartboostIds(ServiceSettings::CHARTBOOST_APP_ID,

@@ -115,6 +115,8 @@ ParseResult parseProgramOptions(const std::vector<std::string>& args, const std:
     cli.add_option("--controls", o.controls,
                    "Steering, kept as the player's option: tap (the screen's sides) or tilt (arrow keys, stick)")
         ->check(CLI::IsMember({"tap", "tilt"}));
+    cli.add_option("--ads", o.ads, "Rewarded videos: on (the default) or none (every play finds no video)")
+        ->check(CLI::IsMember({"on", "none"}));
     cli.add_flag("--benchmark", o.benchmark,
                  "Fly the test course in a window without vsync and print frame times (with --frames N, --screen)");
 

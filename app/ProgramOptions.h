@@ -43,6 +43,8 @@ struct ProgramOptions {
     bool benchmark = false;
     // --controls: "tap" or "tilt" stores the player's steering option; empty leaves it.
     std::string controls;
+    // --ads none: the desktop has no rewarded videos to give, so the "no video" path can be played.
+    std::string ads;
 };
 
 struct ParseResult {

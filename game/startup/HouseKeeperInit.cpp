@@ -7,6 +7,7 @@
 
 #include "engine/Engine.h"
 #include "engine/Log.h"
+#include "services/advertising/AdColony.h"
 #include "services/analytics/FlurryAnalytics.h"
 #include "services/webservice/VoliskConnect.h"
 
@@ -73,6 +74,9 @@ void HouseKeeperInit::awake() {
     }
 
     Zanvo::Common::FlurryAnalytics::FlurryAnalytics::StartSession(state().analyticsApiKey);
+    if (!Zanvo::Plugins::AdColony::AdColony::IsConfigured()) {
+        Zanvo::Plugins::AdColony::AdColony::Configure(state().adColonyAppId, {state().adColonyZoneId});
+    }
 
     engine::SceneObject& houseKeeper = engine().createObject(HOUSE_KEEPER_NAME);
     state().engine = &engine();
