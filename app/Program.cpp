@@ -24,6 +24,7 @@
 #include "level/LevelLauncher.h"
 #include "services/advertising/AdColonyDesktop.h"
 #include "services/analytics/FlurryAnalyticsDesktop.h"
+#include "services/gamecenter/GameKitDesktop.h"
 #include "services/utility/Utility.h"
 
 #include "ServiceSettings.h"
@@ -96,6 +97,7 @@ int Program::run() {
         options_.seed = std::random_device{}();
     }
     Zanvo::Plugins::Utility::SetBundleVersion(TARNWICK_VERSION);
+    Zanvo::Plugins::GameKitHandler::setBridge(std::make_unique<Zanvo::Plugins::GameKitDesktop>());
     if (options_.ads == "none") Zanvo::Plugins::AdColony::AdColonyDesktop::setVideosAvailable(false);
     game::HouseKeeperInit::setAnalyticsApiKey(ServiceSettings::ANALYTICS_API_KEY);
     game::HouseKeeperInit::setAdColonyIds(ServiceSettings::ADCOLONY_APP_ID, ServiceSettings::ADCOLONY_ZONE_ID);
