@@ -9,6 +9,8 @@
 #include "app/InstallLayout.h"
 #include "app/FrameStatistics.h"
 #include "engine/audio/MixerAudio.h"
+#include "engine/library/CommonLibraryLogs.h"
+#include "engine/library/ThreadPoolingPump.h"
 #include "engine/gl/GlRenderer.h"
 #include "engine/gl/GlWindow.h"
 #include "engine/input/Input.h"
@@ -65,6 +67,7 @@ Program::Program(ProgramOptions options) : options_(std::move(options)) {}
 
 int Program::run() {
     if (options_.quiet) engine::Log::setConsoleLevel(engine::LogLevel::Warning);
+    engine::CommonLibraryLogs::routeIntoEngineLog();
     if (!options_.logFile.empty() && !engine::Log::setFile(options_.logFile)) {
         std::fprintf(stderr, "tarnwick: cannot open the log file %s\n", options_.logFile.c_str());
         return 1;
@@ -238,6 +241,7 @@ int Program::play() {
     const bool record = !options_.recordInputFile.empty();
     engine.setInputBackend(record ? static_cast<engine::InputBackend*>(&recording) : &source);
 
+    engine::ThreadPoolingPump::attach(engine);
     if (!start(engine)) return 1;
     if (headless && !options_.frames && !options_.runTime) {
         engine::Log::warning("A headless run without --frames or --run-time goes on until the game quits");
