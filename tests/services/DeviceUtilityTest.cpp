@@ -2,6 +2,7 @@
 #include "services/deviceutility/DeviceUtilityDesktop.h"
 #include "services/deviceutility/DeviceUtilityReceiver.h"
 #include "services/utility/BuildInfo.h"
+#include "services/utility/Utility.h"
 
 #include "common/plugins/Depository.h"
 #include "engine/LogCapture.h"
@@ -141,6 +142,36 @@ TEST_F(DeviceUtilityTest, DismissMessagesAreParsedAndAnsweredOnce) {
     send(std::to_string(ticket) + ";-1");  // already answered
     send("12345;-1");                      // never issued
     EXPECT_EQ(codes, std::vector<int>{-3});
+}
+
+class IndexListener : public engine::Component {
+public:
+    std::vector<std::string> answers;
+
+protected:
+    void awake() override { onMessage("reviewPopupClosed", [this](const std::string& a) { answers.push_back(a); }); }
+};
+
+TEST_F(DeviceUtilityTest, UtilityPopupAnswersThePressedIndexToTheNamedObject) {
+    IndexListener* listener = scene.engine.createObject("LevelComplete").addComponent<IndexListener>();
+    const auto ask = [](const std::string& object) {
+        Zanvo::Plugins::Utility::showNativePopupWithCallback(object, "reviewPopupClosed", "Enjoying the game?",
+                                                             "Rate it", "Not now", "Accept", "Dont ask again");
+    };
+    const auto& overlay = receiver().overlay();
+    ask("LevelComplete");
+    ASSERT_EQ(overlay.buttonCount(), 3u);
+    scene.click(overlay.buttonRect(0).center());  // cancel
+    ask("LevelComplete");
+    scene.click(overlay.buttonRect(2).center());  // drawn last: the second button
+    ask("LevelComplete");
+    scene.click(overlay.buttonRect(1).center());
+    EXPECT_EQ(listener->answers, (std::vector<std::string>{"0", "1", "2"}));
+
+    // An answer for an object that is gone is said so, not lost in silence.
+    ask("Nobody");
+    scene.click(receiver().overlay().buttonRect(0).center());
+    EXPECT_TRUE(log.contains(engine::LogLevel::Error, "no object \"Nobody\" to hear reviewPopupClosed(0)"));
 }
 
 }  // namespace
