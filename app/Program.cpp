@@ -27,7 +27,6 @@
 #include "services/advertising/AdColonyDesktop.h"
 #include "services/analytics/FlurryAnalyticsDesktop.h"
 #include "services/gamecenter/GameKitDesktop.h"
-#include "services/utility/Utility.h"
 
 #include "ServiceSettings.h"
 
@@ -99,7 +98,6 @@ int Program::run() {
     if (!options_.seedGiven) {
         options_.seed = std::random_device{}();
     }
-    Zanvo::Plugins::Utility::SetBundleVersion(TARNWICK_VERSION);
     Zanvo::Plugins::GameKitHandler::setBridge(std::make_unique<Zanvo::Plugins::GameKitDesktop>());
     if (options_.ads == "none") Zanvo::Plugins::AdColony::AdColonyDesktop::setVideosAvailable(false);
     game::HouseKeeperInit::setAnalyticsApiKey(ServiceSettings::ANALYTICS_API_KEY);

@@ -56,6 +56,8 @@ void HouseKeeperInit::setAdColonyIds(std::string appId, std::string zoneId) {
     state().adColonyZoneId = std::move(zoneId);
 }
 
+const std::string& HouseKeeperInit::adColonyZoneId() { return state().adColonyZoneId; }
+
 void HouseKeeperInit::setChartboostIds(std::string appId, std::string appSignature) {
     state().chartboostAppId = std::move(appId);
     state().chartboostAppSignature = std::move(appSignature);
