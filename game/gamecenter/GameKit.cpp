@@ -21,8 +21,12 @@ void GameKit::awake() {
 }
 
 void GameKit::start() {
-    if (instance) engine::Log::error("GameKit already instantiated");
-    instance = this;
+    // A second copy (a scene loaded again) says so and leaves the first as the instance.
+    if (instance && instance != this) {
+        engine::Log::error("GameKit already instantiated");
+    } else {
+        instance = this;
+    }
     (void)getTrophyData();
 }
 

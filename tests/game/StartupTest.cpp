@@ -178,3 +178,18 @@ TEST_F(StartupTest, SignInAfterTheStartupCatalogueIsGoneSkipsTheSyncForLater) {
 }
 
 }  // namespace game_test
+
+namespace game_test {
+
+TEST_F(StartupTest, ASecondGameKitSaysSoAndTheFirstStaysTheInstance) {
+    enterScene("startup");
+    frames(1);
+    game::GameKit* first = game::GameKit::getInstance();
+    ASSERT_NE(first, nullptr);
+    engine().createObject("Copy").addComponent<game::GameKit>();
+    frames(1);
+    EXPECT_TRUE(log.contains(engine::LogLevel::Error, "GameKit already instantiated"));
+    EXPECT_EQ(game::GameKit::getInstance(), first);
+}
+
+}  // namespace game_test
