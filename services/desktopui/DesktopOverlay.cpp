@@ -52,6 +52,7 @@ void DesktopOverlay::open(engine::SceneObject& holder, const std::string& captio
                           const std::vector<std::string>& lines, const std::vector<std::string>& buttons) {
     close();
     root_ = &child(holder, "Overlay");
+    ++openCount_;
     root_->transform().setPosition({0.5f, 0.5f, DEPTH});
     root_->transform().setLocalScale({1.0f, 1.0f, 1.0f});
     engine::GuiTexture* box = root_->addComponent<engine::GuiTexture>();
@@ -87,7 +88,10 @@ void DesktopOverlay::open(engine::SceneObject& holder, const std::string& captio
 }
 
 void DesktopOverlay::close() {
-    if (root_) root_->destroy();
+    if (root_) {
+        root_->destroy();
+        --openCount_;
+    }
     root_ = nullptr;
     caption_ = nullptr;
     lines_.clear();

@@ -37,6 +37,9 @@ public:
               const std::vector<std::string>& buttons);
     void close();
     bool isOpen() const { return root_ != nullptr; }
+    // Whether any overlay covers the screen: the game's own screens ignore touches meanwhile, as
+    // they would under a phone's native dialog.
+    static bool isAnyOpen() { return openCount_ > 0; }
 
     // Line index as given to open(); nothing once closed.
     void setLine(std::size_t index, const std::string& text);
@@ -58,6 +61,7 @@ private:
     std::vector<engine::GuiText*> buttonLabels_;
     int pressedFinger_ = -1;
     int pressedButton_ = -1;
+    static inline int openCount_ = 0;
 };
 
 }  // namespace Zanvo::Plugins

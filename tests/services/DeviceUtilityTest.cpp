@@ -91,6 +91,7 @@ TEST_F(DeviceUtilityTest, PopupIsDrawnAndAnswersWithTheClickedButton) {
     DeviceUtility::ShowNativePopup("Privacy", "Read our policy?", "Not now", std::string("Open"), std::string("Later"),
                                    [&](const std::string& pressed) { answers.push_back(pressed); });
     ASSERT_TRUE(receiver().isShowingPopup());
+    EXPECT_TRUE(Zanvo::Plugins::DesktopOverlay::isAnyOpen());
     const auto& overlay = receiver().overlay();
     EXPECT_EQ(overlay.caption(), "Native Popup");
     EXPECT_EQ(overlay.line(0), "Privacy");
@@ -112,6 +113,7 @@ TEST_F(DeviceUtilityTest, PopupIsDrawnAndAnswersWithTheClickedButton) {
     scene.click(overlay.buttonRect(2).center());
     EXPECT_EQ(answers, std::vector<std::string>{"Open"});
     EXPECT_FALSE(receiver().isShowingPopup());
+    EXPECT_FALSE(Zanvo::Plugins::DesktopOverlay::isAnyOpen());
     EXPECT_EQ(du::Depository::Count(), 0u);
 
     DeviceUtility::ShowNativePopup("Title", "Message", "OK", [&](const std::string& pressed) { answers.push_back(pressed); });
