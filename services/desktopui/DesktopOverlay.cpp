@@ -52,6 +52,7 @@ void DesktopOverlay::open(engine::SceneObject& holder, const std::string& captio
                           const std::vector<std::string>& lines, const std::vector<std::string>& buttons) {
     close();
     root_ = &child(holder, "Overlay");
+    open_ = true;
     ++openCount_;
     root_->transform().setPosition({0.5f, 0.5f, DEPTH});
     root_->transform().setLocalScale({1.0f, 1.0f, 1.0f});
@@ -88,11 +89,10 @@ void DesktopOverlay::open(engine::SceneObject& holder, const std::string& captio
 }
 
 void DesktopOverlay::close() {
-    if (root_) {
-        root_->destroy();
-        --openCount_;
-    }
-    root_ = nullptr;
+    if (root_) root_->destroy();
+    if (open_) --openCount_;
+    open_ = false;
+    root_.reset();
     caption_ = nullptr;
     lines_.clear();
     buttons_.clear();
@@ -102,26 +102,26 @@ void DesktopOverlay::close() {
 }
 
 void DesktopOverlay::setLine(std::size_t index, const std::string& text) {
-    if (index < lines_.size()) lines_[index]->setText(text);
+    if (isOpen() && index < lines_.size()) lines_[index]->setText(text);
 }
 
 const std::string& DesktopOverlay::line(std::size_t index) const {
-    return index < lines_.size() ? lines_[index]->text() : EMPTY;
+    return isOpen() && index < lines_.size() ? lines_[index]->text() : EMPTY;
 }
 
-const std::string& DesktopOverlay::caption() const { return caption_ ? caption_->text() : EMPTY; }
+const std::string& DesktopOverlay::caption() const { return isOpen() && caption_ ? caption_->text() : EMPTY; }
 
 const std::string& DesktopOverlay::buttonText(std::size_t index) const {
-    return index < buttonLabels_.size() ? buttonLabels_[index]->text() : EMPTY;
+    return isOpen() && index < buttonLabels_.size() ? buttonLabels_[index]->text() : EMPTY;
 }
 
 engine::ScreenRect DesktopOverlay::buttonRect(std::size_t index) const {
-    return index < buttons_.size() ? buttons_[index]->screenRect() : engine::ScreenRect{};
+    return isOpen() && index < buttons_.size() ? buttons_[index]->screenRect() : engine::ScreenRect{};
 }
 
 int DesktopOverlay::pollPressedButton() {
     const engine::Input* input = engine::Input::current();
-    if (!root_ || !input) return -1;
+    if (!isOpen() || !input) return -1;
     const engine::Touch* touch = firstTouch(*input);
     if (!touch) {
         pressedFinger_ = -1;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/Ref.h"
+#include "engine/SceneObject.h"
 #include "engine/gui/ScreenRect.h"
 
 #include <glm/vec2.hpp>
@@ -36,7 +38,8 @@ public:
     void open(engine::SceneObject& holder, const std::string& caption, const std::vector<std::string>& lines,
               const std::vector<std::string>& buttons);
     void close();
-    bool isOpen() const { return root_ != nullptr; }
+    // False also once the holder went with the scene or the game (its elements with it).
+    bool isOpen() const { return open_ && root_; }
     // Whether any overlay covers the screen: the game's own screens ignore touches meanwhile, as
     // they would under a phone's native dialog.
     static bool isAnyOpen() { return openCount_ > 0; }
@@ -54,7 +57,8 @@ public:
     int pollPressedButton();
 
 private:
-    engine::SceneObject* root_ = nullptr;
+    bool open_ = false;
+    engine::Ref<engine::SceneObject> root_;
     engine::GuiText* caption_ = nullptr;
     std::vector<engine::GuiText*> lines_;
     std::vector<engine::GuiTexture*> buttons_;

@@ -54,7 +54,12 @@ void DeviceUtilityReceiver::awake() {
     onMessage(DISMISS_MESSAGE, &DeviceUtilityReceiver::alertViewDidDismissWithButtonIndex);
 }
 
-void DeviceUtilityReceiver::onDestroy() { overlay_.close(); }
+void DeviceUtilityReceiver::onDestroy() {
+    // Gone unanswered (the game is closing): the waiting callback goes too.
+    overlay_.close();
+    Depository::CheckOut(ticket_);
+    ticket_ = 0;
+}
 
 bool DeviceUtilityReceiver::showPopup(const std::string& title, const std::string& message,
                                       const std::string& dismissButton,
