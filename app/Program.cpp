@@ -11,6 +11,8 @@
 #include "app/InstallLayout.h"
 #include "app/FrameStatistics.h"
 #include "engine/audio/MixerAudio.h"
+#include "engine/library/CommonLibraryLogs.h"
+#include "engine/library/ThreadPoolingPump.h"
 #include "engine/gl/GlRenderer.h"
 #include "engine/gl/GlWindow.h"
 #include "engine/input/Input.h"
@@ -22,9 +24,13 @@
 #include "engine/render/NullRenderer.h"
 #include "engine/render/Screen.h"
 #include "game/GameController.h"
+#include "game/startup/HouseKeeperInit.h"
 #include "level/LevelLauncher.h"
+#include "services/advertising/AdColonyDesktop.h"
 #include "services/analytics/FlurryAnalyticsDesktop.h"
-#include "services/utility/Utility.h"
+#include "services/gamecenter/GameKitDesktop.h"
+
+#include "ServiceSettings.h"
 
 #include <chrono>
 #include <cstdio>
@@ -62,6 +68,7 @@ Program::Program(ProgramOptions options) : options_(std::move(options)) {}
 
 int Program::run() {
     if (options_.quiet) engine::Log::setConsoleLevel(engine::LogLevel::Warning);
+    engine::CommonLibraryLogs::routeIntoEngineLog();
     if (!options_.logFile.empty() && !engine::Log::setFile(options_.logFile)) {
         std::fprintf(stderr, "tarnwick: cannot open the log file %s\n", options_.logFile.c_str());
         return 1;
@@ -99,7 +106,12 @@ int Program::run() {
     if (!options_.seedGiven) {
         options_.seed = std::random_device{}();
     }
-    Zanvo::Plugins::Utility::SetBundleVersion(TARNWICK_VERSION);
+    Zanvo::Plugins::GameKitHandler::setBridge(std::make_unique<Zanvo::Plugins::GameKitDesktop>());
+    if (options_.ads == "none") Zanvo::Plugins::AdColony::AdColonyDesktop::setVideosAvailable(false);
+    game::HouseKeeperInit::setAnalyticsApiKey(ServiceSettings::ANALYTICS_API_KEY);
+    game::HouseKeeperInit::setAdColonyIds(ServiceSettings::ADCOLONY_APP_ID, ServiceSettings::ADCOLONY_ZONE_ID);
+    game::HouseKeeperInit::setChartboostIds(ServiceSettings::CHARTBOOST_APP_ID,
+                                            ServiceSettings::CHARTBOOST_APP_SIGNATURE);
     if (!options_.analyticsLogFile.empty() &&
         !Zanvo::Common::FlurryAnalytics::FlurryAnalyticsDesktop::setEventLogFile(options_.analyticsLogFile)) {
         engine::Log::error("Cannot open the analytics log file " + options_.analyticsLogFile);
@@ -262,6 +274,7 @@ int Program::play() {
     const bool record = !options_.recordInputFile.empty();
     engine.setInputBackend(record ? static_cast<engine::InputBackend*>(&recording) : &source);
 
+    engine::ThreadPoolingPump::attach(engine);
     if (!start(engine)) return 1;
     if (headless && !options_.frames && !options_.runTime) {
         engine::Log::warning("A headless run without --frames or --run-time goes on until the game quits");

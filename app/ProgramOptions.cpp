@@ -121,6 +121,8 @@ ParseResult parseProgramOptions(const std::vector<std::string>& args, const std:
                    "Check a progress file, keep a copy of the current progress beside the settings and replace "
                    "it with the file's, then exit")
         ->excludes(exportOpt);
+    cli.add_option("--ads", o.ads, "Rewarded videos: on (the default) or none (every play finds no video)")
+        ->check(CLI::IsMember({"on", "none"}));
     cli.add_flag("--benchmark", o.benchmark,
                  "Fly the test course in a window without vsync and print frame times (with --frames N, --screen)");
 

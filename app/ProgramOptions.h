@@ -46,6 +46,8 @@ struct ProgramOptions {
     // Instead of playing: write the player's progress to this file, or replace it with a file's.
     std::string exportProgressFile;
     std::string importProgressFile;
+    // --ads none: the desktop has no rewarded videos to give, so the "no video" path can be played.
+    std::string ads;
 };
 
 struct ParseResult {

@@ -1,11 +1,11 @@
 #include "game/GameComponents.h"
 
+#include "game/ads/AdColonyConnect.h"
 #include "game/gamecenter/GameKit.h"
 #include "game/startup/HouseKeeperInit.h"
 #include "game/startup/LevelRootObjects.h"
 #include "game/startup/LoadScreenBehaviour.h"
 #include "game/startup/StartupFlow.h"
-#include "game/startup/StartupStandIns.h"
 #include "game/trophy/TrophyData.h"
 #include "game/upgrade/UpgradeData.h"
 #include "game/volisk/VoliskData.h"
@@ -25,7 +25,7 @@ void registerGameComponents(engine::ComponentRegistry& registry) {
     registry.add<StartupFlow>("StartupFlow");
     registry.add<GameKit>("GameKit");
     if (!registry.find("VoliskConnect")) registry.add<Zanvo::Plugins::VoliskConnect>("VoliskConnect");
-    registerStartupStandIns(registry);
+    registry.add<AdColonyConnect>("AdColonyConnect");
 }
 
 }  // namespace game

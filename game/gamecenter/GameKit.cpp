@@ -21,14 +21,20 @@ void GameKit::awake() {
 }
 
 void GameKit::start() {
-    if (instance) engine::Log::error("GameKit already instantiated");
-    instance = this;
-    engine::SceneObject* holder = engine().find("TrophyData");
-    if (!holder) {
-        engine::Log::error("GameKit could not find the \"TrophyData\" object");
-        return;
+    // A second copy (a scene loaded again) says so and leaves the first as the instance.
+    if (instance && instance != this) {
+        engine::Log::error("GameKit already instantiated");
+    } else {
+        instance = this;
     }
-    trophyData = holder->getComponent<TrophyData>();
+    (void)getTrophyData();
+}
+
+const TrophyData* GameKit::getTrophyData() const {
+    engine::SceneObject* holder = engine().find("TrophyData");
+    const TrophyData* trophyData = holder ? holder->getComponent<TrophyData>() : nullptr;
+    if (!trophyData) engine::Log::error("GameKit could not find the \"TrophyData\" object");
+    return trophyData;
 }
 
 void GameKit::requestUpdate() { Zanvo::Plugins::GameKitHandler::resendUnreportedAchievementsIfLoggedIn(); }
@@ -38,7 +44,10 @@ void GameKit::logIn() {
 }
 
 void GameKit::gameCenterLoginOk(const std::string&) {
-    if (trophyData) GameController::getInstance().syncTrophiesToGameCenterIfNeeded(*trophyData);
+    // Without a catalogue the sync waits for a later sign-in; the once-only flag stays unset.
+    if (const TrophyData* trophyData = getTrophyData()) {
+        GameController::getInstance().syncTrophiesToGameCenterIfNeeded(*trophyData);
+    }
 }
 
 void GameKit::gameCenterLoginFail(const std::string&) {}

@@ -22,7 +22,9 @@ public:
     void gameCenterLoginOk(const std::string& playerAlias);
     void gameCenterLoginFail(const std::string& notUsed);
 
-    const TrophyData* getTrophyData() const { return trophyData; }
+    // The catalogue of the current scene, looked up each time: the one of the first scene is
+    // gone after the first level load. Null (with a log error) when the scene has none.
+    const TrophyData* getTrophyData() const;
 
 protected:
     void awake() override;
@@ -30,7 +32,6 @@ protected:
 
 private:
     static GameKit* instance;
-    const TrophyData* trophyData = nullptr;
 };
 
 }  // namespace game

@@ -7,6 +7,7 @@
 
 #include "engine/Engine.h"
 #include "engine/Log.h"
+#include "services/advertising/AdColony.h"
 #include "services/analytics/FlurryAnalytics.h"
 #include "services/webservice/VoliskConnect.h"
 
@@ -22,6 +23,8 @@ struct StartupState {
     std::string analyticsApiKey;
     std::string adColonyAppId;
     std::string adColonyZoneId;
+    std::string chartboostAppId;
+    std::string chartboostAppSignature;
 };
 
 StartupState& state() {
@@ -53,6 +56,13 @@ void HouseKeeperInit::setAdColonyIds(std::string appId, std::string zoneId) {
     state().adColonyZoneId = std::move(zoneId);
 }
 
+const std::string& HouseKeeperInit::adColonyZoneId() { return state().adColonyZoneId; }
+
+void HouseKeeperInit::setChartboostIds(std::string appId, std::string appSignature) {
+    state().chartboostAppId = std::move(appId);
+    state().chartboostAppSignature = std::move(appSignature);
+}
+
 void HouseKeeperInit::awake() {
     if (theHouseKeeper()) {
         RequestUpdate();
@@ -66,6 +76,9 @@ void HouseKeeperInit::awake() {
     }
 
     Zanvo::Common::FlurryAnalytics::FlurryAnalytics::StartSession(state().analyticsApiKey);
+    if (!Zanvo::Plugins::AdColony::AdColony::IsConfigured()) {
+        Zanvo::Plugins::AdColony::AdColony::Configure(state().adColonyAppId, {state().adColonyZoneId});
+    }
 
     engine::SceneObject& houseKeeper = engine().createObject(HOUSE_KEEPER_NAME);
     state().engine = &engine();

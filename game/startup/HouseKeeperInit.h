@@ -26,6 +26,9 @@ public:
     // never logged.
     static void setAnalyticsApiKey(std::string key);
     static void setAdColonyIds(std::string appId, std::string zoneId);
+    static void setChartboostIds(std::string appId, std::string appSignature);
+    // The video zone a rewarded-video link plays from.
+    static const std::string& adColonyZoneId();
 
     void RequestUpdate();
     double getLastRequestUpdateTime() const { return lastRequestUpdateTime; }

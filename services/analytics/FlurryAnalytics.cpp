@@ -2,6 +2,8 @@
 
 #include "services/analytics/FlurryAnalyticsDesktop.h"
 
+#include "common/serialization/ZanvoJson.h"
+
 #include <utility>
 #include <vector>
 
@@ -125,6 +127,14 @@ void FlurryAnalytics::SetCaptureUncaughtExceptions(bool value) {
     bridge()->SetCaptureUncaughtExceptions(value);
 }
 void FlurryAnalytics::EnableNativeLogs(bool value) { bridge()->SetDebugLogsEnabled(value); }
+
+std::string FlurryAnalytics::ParametersAsJson(const EventParameters& parameters) {
+    namespace json = Zanvo::Common::Serialization;
+    json::ValueMap map;
+    map.reserve(parameters.size());
+    for (const auto& [key, value] : parameters) map.Set(key, json::Value(value));
+    return json::Parsing::ZanvoJson::Serialize(json::Value(std::move(map)), nullptr, true);
+}
 
 bool FlurryAnalytics::isSupportedOnPlatform() { return true; }
 bool FlurryAnalytics::wasInitialized() { return state().initialized; }

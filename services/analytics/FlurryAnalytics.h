@@ -38,6 +38,10 @@ public:
     static void SetCaptureUncaughtExceptions(bool value);
     static void EnableNativeLogs(bool value);
 
+    // The parameters as the platforms take them: one JSON object written by the common library's
+    // writer with indentation, members in insertion order, every value a string.
+    static std::string ParametersAsJson(const EventParameters& parameters);
+
     static bool isSupportedOnPlatform();
     static bool wasInitialized();
 

@@ -2,7 +2,8 @@
 
 #include "engine/Log.h"
 
-#include <nlohmann/json.hpp>
+#include "common/serialization/ZanvoJson.h"
+#include "services/analytics/FlurryAnalytics.h"
 
 #include <chrono>
 #include <ctime>
@@ -41,28 +42,27 @@ std::string utcTimestamp() {
     return text;
 }
 
-nlohmann::ordered_json parametersJson(const EventParameters& parameters) {
-    nlohmann::ordered_json object = nlohmann::ordered_json::object();
-    for (const auto& [key, value] : parameters) object[key] = value;
-    return object;
-}
+namespace json = Zanvo::Common::Serialization;
 
 std::string describe(const std::string& eventName, const EventParameters& parameters) {
-    // Names and values come from catalogue content; replace bad UTF-8 rather than refuse it.
-    return eventName + " " +
-           parametersJson(parameters).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+    return eventName + " " + FlurryAnalytics::ParametersAsJson(parameters);
 }
 
+// One line per event, so a run's events can be read back line by line; parametersText is the
+// text exactly as a platform bridge hands it on.
 void appendEvent(const char* call, const std::string& eventName, const EventParameters& parameters) {
     EventLog& log = eventLog();
     std::lock_guard lock(log.mutex);
     if (!log.file.is_open()) return;
-    nlohmann::ordered_json line;
-    line["name"] = eventName;
-    line["parameters"] = parametersJson(parameters);
-    line["time"] = utcTimestamp();
-    line["call"] = call;
-    log.file << line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << '\n';
+    json::ValueMap members;
+    for (const auto& [key, value] : parameters) members.Set(key, json::Value(value));
+    json::ValueMap line;
+    line.Set("name", json::Value(eventName));
+    line.Set("parameters", json::Value(std::move(members)));
+    line.Set("parametersText", json::Value(FlurryAnalytics::ParametersAsJson(parameters)));
+    line.Set("time", json::Value(utcTimestamp()));
+    line.Set("call", json::Value(std::string(call)));
+    log.file << json::Parsing::ZanvoJson::Serialize(json::Value(std::move(line))) << '\n';
     log.file.flush();
 }
 

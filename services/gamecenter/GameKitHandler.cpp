@@ -44,6 +44,10 @@ void GameKitHandler::debugResetAchievements() {
     if (bridge()) bridge()->debugResetAchievements();
 }
 
+std::optional<double> GameKitHandler::achievementProgress(const std::string& achievementIdentifier) {
+    return bridge() ? bridge()->achievementProgress(achievementIdentifier) : std::nullopt;
+}
+
 void GameKitHandler::setBridge(std::unique_ptr<IGameKitBridge> b) { bridge() = std::move(b); }
 
 }  // namespace Zanvo::Plugins

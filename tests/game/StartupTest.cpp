@@ -167,3 +167,39 @@ TEST_F(StartupTest, DummyDiscsAreNamedAfterTheirDiscOnTheDiscLayer) {
 }
 
 }  // namespace game_test
+
+namespace game_test {
+
+TEST_F(StartupTest, SignInAfterTheStartupCatalogueIsGoneSkipsTheSyncForLater) {
+    useGameCenter();
+    store().setInt("trophy.Loops.unlocked", 1);
+    enterScene("startup");
+    frames(1);
+    ASSERT_NE(game::GameKit::getInstance(), nullptr);
+    engine::SceneObject* catalogue = engine().find("TrophyData");
+    ASSERT_NE(catalogue, nullptr);
+    catalogue->destroy();
+    frames(1);
+
+    HouseKeeperInit::theHouseKeeper()->sendMessage("gameCenterLoginOk", "EditorPlayer");
+    EXPECT_TRUE(gameCenterReports.empty());
+    EXPECT_FALSE(store().hasKey("hassynchedgamecenter"));
+    EXPECT_TRUE(log.contains(engine::LogLevel::Error, "GameKit could not find the \"TrophyData\" object"));
+}
+
+}  // namespace game_test
+
+namespace game_test {
+
+TEST_F(StartupTest, ASecondGameKitSaysSoAndTheFirstStaysTheInstance) {
+    enterScene("startup");
+    frames(1);
+    game::GameKit* first = game::GameKit::getInstance();
+    ASSERT_NE(first, nullptr);
+    engine().createObject("Copy").addComponent<game::GameKit>();
+    frames(1);
+    EXPECT_TRUE(log.contains(engine::LogLevel::Error, "GameKit already instantiated"));
+    EXPECT_EQ(game::GameKit::getInstance(), first);
+}
+
+}  // namespace game_test

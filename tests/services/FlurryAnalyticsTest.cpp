@@ -111,6 +111,55 @@ TEST_F(FlurryAnalyticsTest, PlayedAndShopEvents) {
     EXPECT_EQ(calls[2].parameters, (fa::EventParameters{{"Choice", "Accept"}}));
 }
 
+TEST_F(FlurryAnalyticsTest, QuitReviewAndDisabledEvents) {
+    fa::FlurryAnalytics::StartSession("KEY");
+    fa::FlurryData::LogQuitEvent("Pie Creek", "Level 1", "Red Baron", 41.7f);
+    EXPECT_EQ(calls.back().what, "LogEventWithParams Played");
+    EXPECT_EQ(calls.back().parameters, (fa::EventParameters{{"World", "Pie Creek"},
+                                                            {"Level", "Pie Creek Level 1"},
+                                                            {"Result", "quit"},
+                                                            {"Stars", "0"},
+                                                            {"Volisk", "Red Baron"},
+                                                            {"Time", "41"}}));
+    for (const char* choice : {fa::FlurryData::REVIEW_NOT_NOW, fa::FlurryData::REVIEW_ACCEPT,
+                               fa::FlurryData::REVIEW_DONT_ASK_AGAIN}) {
+        fa::FlurryData::LogReviewRequestEvent(choice);
+        EXPECT_EQ(calls.back().what, "LogEventWithParams Review Request");
+        EXPECT_EQ(calls.back().parameters, (fa::EventParameters{{"Choice", choice}}));
+    }
+    fa::FlurryData::LogShopEvent(true, false, "Menu");
+    EXPECT_EQ(calls.back().what, "LogEventWithParams Visit Shop");
+    EXPECT_EQ(calls.back().parameters, (fa::EventParameters{{"From", "Menu"}}));
+
+    const std::size_t before = calls.size();
+    fa::FlurryData::disable = true;
+    fa::FlurryData::LogShopEvent(true, true, "Menu");
+    fa::FlurryData::LogQuitEvent("W", "L", "V", 1.0f);
+    fa::FlurryData::LogReviewRequestEvent(fa::FlurryData::REVIEW_ACCEPT);
+    fa::FlurryData::LogEventWithSeveralParameters("E", "a", "1");
+    fa::FlurryData::disable = false;
+    EXPECT_EQ(calls.size(), before);
+}
+
+TEST(FlurryParametersJsonTest, WrittenByTheCommonWriterByteForByte) {
+    struct Case {
+        fa::EventParameters parameters;
+        std::string json;
+    };
+    const Case cases[] = {
+        {{}, "{}"},
+        {{{"Choice", "Accept"}}, "{\n  \"Choice\": \"Accept\"\n}"},
+        {{{"Id", "Red Baron"}, {"Amount", "250"}}, "{\n  \"Id\": \"Red Baron\",\n  \"Amount\": \"250\"\n}"},
+        // Members keep their order, not sorted.
+        {{{"Zeta", "1"}, {"Alpha", "2"}}, "{\n  \"Zeta\": \"1\",\n  \"Alpha\": \"2\"\n}"},
+        {{{"Trophy", "say \"hi\" a\\b/c"}}, "{\n  \"Trophy\": \"say \\\"hi\\\" a\\\\b/c\"\n}"},
+        {{{"k", "tab\tnl\ncr\rvt\v\x01"}}, "{\n  \"k\": \"tab\\tnl\\ncr\\rvt\\u000b\\u0001\"\n}"},
+        // Above 126: é, the delete character and a character outside the first plane.
+        {{{"Id", "Caf\xc3\xa9\x7f\xf0\x9f\x8e\xaf"}}, "{\n  \"Id\": \"Caf\\u00e9\\u007f\\ud83c\\udfaf\"\n}"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(fa::FlurryAnalytics::ParametersAsJson(c.parameters), c.json);
+}
+
 TEST(FlurryAnalyticsDesktopTest, EachEventIsALogLineAndAJsonLine) {
     const test_support::TempFolder folder("tarnwick-analytics");
     const std::string file = folder.file("events.jsonl");
@@ -127,7 +176,8 @@ TEST(FlurryAnalyticsDesktopTest, EachEventIsALogLineAndAJsonLine) {
 
     EXPECT_TRUE(log.contains(engine::LogLevel::Info, "[FlurryAnalytics] StartSession"));
     EXPECT_FALSE(log.contains("ABCDEFGHIJ0123456789"));  // the key is a credential
-    EXPECT_TRUE(log.contains(engine::LogLevel::Info, "[FlurryAnalytics] LogEventWithParams Spend"));
+    EXPECT_TRUE(log.contains(engine::LogLevel::Info,
+                             "[FlurryAnalytics] LogEventWithParams Spend {\n  \"Zeta\": \"1\",\n"));
     EXPECT_TRUE(log.contains(engine::LogLevel::Info, "[FlurryAnalytics] LogEvent Enter Friend Code"));
 
     std::ifstream in(file);
@@ -139,6 +189,7 @@ TEST(FlurryAnalyticsDesktopTest, EachEventIsALogLineAndAJsonLine) {
     EXPECT_TRUE(lines[0]["time"].is_string());
     EXPECT_EQ(lines[0]["time"].get<std::string>().back(), 'Z');
     EXPECT_EQ(lines[1]["name"], "Enter Friend Code");
+    EXPECT_EQ(lines[0]["parametersText"], fa::FlurryAnalytics::ParametersAsJson({{"Zeta", "1"}, {"Amount", "say \"hi\"\\\x01"}}));
     EXPECT_TRUE(lines[1]["parameters"].empty());
 }
 

@@ -1,4 +1,5 @@
 #include "services/gamecenter/GameKitHandler.h"
+#include "services/utility/BuildInfo.h"
 #include "services/utility/Utility.h"
 
 #include <gtest/gtest.h>
@@ -9,10 +10,11 @@ using Zanvo::Plugins::GameKitHandler;
 using Zanvo::Plugins::Utility;
 
 TEST(UtilityTest, BundleVersionComesFromTheBuild) {
-    EXPECT_EQ(Utility::GetBundleVersion(), "0.1.0");
+    EXPECT_FALSE(Zanvo::Plugins::BuildInfo::version().empty());
+    EXPECT_EQ(Utility::GetBundleVersion(), Zanvo::Plugins::BuildInfo::version());
     Utility::SetBundleVersion("2.3.4");
     EXPECT_EQ(Utility::GetBundleVersion(), "2.3.4");
-    Utility::SetBundleVersion(Utility::DEFAULT_BUNDLE_VERSION);
+    Utility::SetBundleVersion(Zanvo::Plugins::BuildInfo::version());
 }
 
 TEST(UtilityTest, GameCenterIsNotAvailableOnDesktop) {

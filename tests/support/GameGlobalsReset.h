@@ -8,8 +8,13 @@
 #include "engine/SettingsStore.h"
 #include "engine/audio/AudioListener.h"
 #include "engine/render/Screen.h"
+#include "common/plugins/Depository.h"
+#include "services/advertising/AdColony.h"
+#include "services/advertising/AdColonyDesktop.h"
 #include "services/analytics/FlurryAnalytics.h"
+#include "services/deviceutility/DeviceUtility.h"
 #include "services/gamecenter/GameKitHandler.h"
+#include "services/utility/BuildInfo.h"
 #include "services/utility/Utility.h"
 
 #include <gtest/gtest.h>
@@ -32,7 +37,11 @@ protected:
         game::CalendarClock::setSource({});
         Zanvo::Common::FlurryAnalytics::FlurryAnalytics::setPlatformBridge(nullptr);
         Zanvo::Plugins::GameKitHandler::setBridge(nullptr);
-        Zanvo::Plugins::Utility::SetBundleVersion(Zanvo::Plugins::Utility::DEFAULT_BUNDLE_VERSION);
+        Zanvo::Plugins::AdColony::AdColony::Reset();
+        Zanvo::Plugins::AdColony::AdColonyDesktop::setVideosAvailable(true);
+        Zanvo::Common::Plugins::DeviceUtility::DeviceUtility::setPlatformBridge(nullptr);
+        Zanvo::Common::Plugins::DeviceUtility::Depository::RemoveAll();
+        Zanvo::Plugins::Utility::SetBundleVersion(Zanvo::Plugins::BuildInfo::version());
         engine::Screen::setSize(engine::Screen::DEFAULT_WIDTH, engine::Screen::DEFAULT_HEIGHT);
         engine::AudioListener::setVolume(1.0f);
         gui::Globals::screenType = gui::ScreenType::_Uninitialized;
