@@ -173,6 +173,7 @@ namespace game_test {
 TEST_F(StartupTest, SignInAfterTheStartupCatalogueIsGoneSkipsTheSyncForLater) {
     useGameCenter();
     store().setInt("trophy.Loops.unlocked", 1);
+    holdSceneLoads();
     enterScene("startup");
     frames(1);
     ASSERT_NE(game::GameKit::getInstance(), nullptr);
