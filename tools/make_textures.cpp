@@ -457,6 +457,128 @@ Image panel() {
     return image;
 }
 
+
+// A wide pill-shaped button face for a label (the popup's wide OK).
+Image wideButton(Rgba colour) {
+    Image image(256, 96);
+    IconStyle body{mix(colour, Rgba{1, 1, 1, 1}, 0.3f), scale(colour, 0.8f), scale(colour, 0.5f), 0.05f};
+    // u spans 2.67 times the height here: stretch x so the ends come out round.
+    paintShape(image, [](float x, float y) { return roundedBoxDistance(x * 2.667f, y, 2.5f, 0.82f, 0.8f) / 2.667f; }, body);
+    return image;
+}
+
+// A level button: a rounded square, bright when the level is open, grey with a lock when not.
+Image levelButton(bool unlocked) {
+    Image image(128, 128);
+    const Rgba base = unlocked ? rgb(0x3aa0e8) : rgb(0x8d949e);
+    IconStyle body{mix(base, Rgba{1, 1, 1, 1}, 0.35f), scale(base, 0.8f), scale(base, 0.45f), 0.05f};
+    paintShape(image, [](float x, float y) { return roundedBoxDistance(x, y, 0.86f, 0.86f, 0.28f); }, body);
+    if (!unlocked) {
+        const Shape lock = [](float x, float y) {
+            const float bodyBox = roundedBoxDistance(x, y + 0.18f, 0.36f, 0.28f, 0.06f);
+            const float shackle = std::max(std::fabs(len(x, y - 0.12f) - 0.22f) - 0.07f, -(y - 0.12f));
+            const float legs = std::min(roundedBoxDistance(x - 0.22f, y - 0.02f, 0.07f, 0.12f, 0.02f),
+                                        roundedBoxDistance(x + 0.22f, y - 0.02f, 0.07f, 0.12f, 0.02f));
+            return std::min(bodyBox, std::min(shackle, legs));
+        };
+        paintGlyph(image, lock, rgb(0xeef0f3));
+    }
+    return image;
+}
+
+// A padlock on its own, for locked world signs.
+Image lockIcon() {
+    Image image(128, 128);
+    IconStyle metal{rgb(0xffd75e), rgb(0xd18f12), rgb(0x7a4a00), 0.05f};
+    const Shape shackle = [](float x, float y) { return std::max(std::fabs(len(x, y - 0.2f) - 0.38f) - 0.1f, -(y - 0.1f)); };
+    IconStyle steel{rgb(0xe4e8ee), rgb(0x9aa3ae), rgb(0x545c66), 0.05f};
+    paintShape(image, [&](float x, float y) {
+        return std::min(shackle(x, y), std::min(roundedBoxDistance(x - 0.38f, y - 0.05f, 0.1f, 0.16f, 0.03f),
+                                                roundedBoxDistance(x + 0.38f, y - 0.05f, 0.1f, 0.16f, 0.03f)));
+    }, steel);
+    paintShape(image, [](float x, float y) { return roundedBoxDistance(x, y + 0.32f, 0.62f, 0.46f, 0.1f); }, metal);
+    paintGlyph(image, [](float x, float y) {
+        return std::min(circleDistance(x, y, 0, -0.24f, 0.12f), roundedBoxDistance(x, y + 0.44f, 0.05f, 0.18f, 0.03f));
+    }, rgb(0x5a3500));
+    return image;
+}
+
+struct WorldLook {
+    Rgba skyTop, skyBottom, far, near, accent;
+    bool sea = false;
+    bool snow = false;
+    bool mesas = false;
+    std::uint32_t seed = 1;
+};
+
+// A world's picture for its sign: sky, sun, two rows of hills in the landscape's colours, and
+// for the locked version the same picture grey and dark.
+Image worldPicture(const WorldLook& look, int width, bool locked) {
+    Image image(width, width / 2);
+    const float seed = static_cast<float>(look.seed % 97u);
+    image.shade([&](float u, float v, float pixel, Rgba) {
+        Rgba c = mix(look.skyBottom, look.skyTop, clamp01(v * 0.6f + 0.5f));
+        c = over(c, rgb(0xfff3c4), cover(len((u - 0.55f) * 2.0f, v - 0.55f) - 0.22f, pixel * 2.0f));
+        const float farLine = look.mesas
+                                  ? -0.05f + 0.35f * smoothstep(0.3f, 0.34f, std::fabs(std::sin(u * 2.1f + seed))) 
+                                  : -0.05f + 0.16f * std::sin(u * 3.1f + seed) + 0.08f * std::sin(u * 7.3f + seed * 2.0f);
+        c = over(c, look.far, cover((v - farLine) * 0.5f, pixel));
+        if (look.snow) c = over(c, rgb(0xf4f9ff), cover((v - farLine) * 0.5f, pixel) * smoothstep(farLine - 0.12f, farLine - 0.02f, v));
+        if (look.sea) {
+            const float seaLine = -0.3f;
+            c = over(c, mix(rgb(0x1c8fd6), rgb(0x3fd3e0), clamp01(-v)), cover((v - seaLine) * 0.5f, pixel));
+            const float island = -0.38f + 0.22f * std::exp(-std::pow((u + 0.35f) * 3.0f, 2.0f));
+            c = over(c, look.near, cover((v - island) * 0.5f, pixel));
+            // A palm on the island.
+            const float trunk = segmentDistance(u, v, -0.35f, -0.2f, -0.3f, 0.25f) - 0.015f;
+            c = over(c, rgb(0x7a5230), cover(trunk, pixel));
+            for (int i = 0; i < 5; ++i) {
+                const float a = 0.4f + static_cast<float>(i) * 0.55f;
+                const float frond = segmentDistance(u, v, -0.3f, 0.25f, -0.3f + 0.22f * std::cos(a), 0.25f + 0.18f * std::sin(a) - 0.05f) - 0.02f;
+                c = over(c, rgb(0x2f9e44), cover(frond, pixel));
+            }
+        } else {
+            const float nearLine = -0.45f + 0.12f * std::sin(u * 2.3f + seed * 0.7f + 1.0f);
+            c = over(c, look.near, cover((v - nearLine) * 0.5f, pixel));
+            // A few accents: trees, cacti or pines along the near hills.
+            for (int i = 0; i < 6; ++i) {
+                const float x = -0.85f + static_cast<float>(i) * 0.33f + 0.05f * std::sin(seed + static_cast<float>(i));
+                const float base = -0.45f + 0.12f * std::sin(x * 2.3f + seed * 0.7f + 1.0f);
+                const float d = look.snow ? polygonDistance(u, v, {{x - 0.06f, base}, {x + 0.06f, base}, {x, base + 0.28f}})
+                                          : circleDistance(u, v, x, base + 0.1f, 0.07f);
+                c = over(c, look.accent, cover(d, pixel));
+            }
+        }
+        // A soft frame keeps the picture apart from the sign.
+        const float frame = roundedBoxDistance(u, v, 0.97f, 0.94f, 0.1f);
+        c = over(Rgba{0, 0, 0, 0}, c, cover(frame, pixel));
+        if (locked) {
+            const float grey = 0.3f * c.r + 0.59f * c.g + 0.11f * c.b;
+            c = Rgba{grey * 0.55f, grey * 0.58f, grey * 0.65f, c.a};
+        }
+        return c;
+    });
+    return image;
+}
+
+// The fourteen worlds' looks, in catalogue order.
+std::vector<WorldLook> worldLooks() {
+    const WorldLook leisure{rgb(0x3d8ef0), rgb(0xc6e8ff), rgb(0x7cc36a), rgb(0x4f9a3f), rgb(0x2f7a32)};
+    const WorldLook western{rgb(0x2f78d6), rgb(0xffd9a0), rgb(0xc8643a), rgb(0xe09a55), rgb(0x4f8a3a), false, false, true};
+    const WorldLook pirate{rgb(0x1f9df2), rgb(0xb8f1ff), rgb(0x8fb86a), rgb(0xf2dca0), rgb(0x2f9e44), true};
+    const WorldLook snow{rgb(0x5a9de6), rgb(0xeaf5ff), rgb(0x8aa0bf), rgb(0xf4f9ff), rgb(0x2f6b4a), false, true};
+    std::vector<WorldLook> looks;
+    for (const WorldLook& base : {leisure, leisure, leisure, western, western, western, pirate, pirate, pirate, snow, snow, snow}) {
+        looks.push_back(base);
+    }
+    WorldLook master{rgb(0x3b1f7a), rgb(0xd9a0ff), rgb(0x6a3fb0), rgb(0x9b6ad6), rgb(0xffd75e)};
+    WorldLook bonus{rgb(0xff7ab0), rgb(0xfff0a0), rgb(0x4fc3a1), rgb(0x35a0e0), rgb(0xffd75e)};
+    looks.push_back(master);
+    looks.push_back(bonus);
+    for (std::size_t i = 0; i < looks.size(); ++i) looks[i].seed = static_cast<std::uint32_t>(i * 17 + 5);
+    return looks;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -541,6 +663,85 @@ int main(int argc, char** argv) {
     jobs.push_back({"Textures/GUI/button_pause", [=] { return buttonIcon(rgb(0x29a7c9), pause); }});
     jobs.push_back({"Textures/GUI/button_back", [=] { return buttonIcon(rgb(0xe0494d), back); }});
     jobs.push_back({"Textures/GUI/panel", [=] { return panel(); }});
+
+    const Shape arrowLeft = [](float x, float y) {
+        return polygonDistance(x, y, {{-0.42f, 0.02f}, {0.18f, 0.46f}, {0.18f, -0.42f}}) - 0.04f;
+    };
+    const Shape arrowRight = [](float x, float y) {
+        return polygonDistance(x, y, {{0.42f, 0.02f}, {-0.18f, -0.42f}, {-0.18f, 0.46f}}) - 0.04f;
+    };
+    const Shape home = [](float x, float y) {
+        const float roof = polygonDistance(x, y, {{-0.5f, 0.05f}, {0.0f, 0.48f}, {0.5f, 0.05f}}) - 0.02f;
+        const float walls = roundedBoxDistance(x, y + 0.2f, 0.32f, 0.26f, 0.03f);
+        const float door = roundedBoxDistance(x, y + 0.3f, 0.09f, 0.16f, 0.02f);
+        return std::max(std::min(roof, walls), -door);
+    };
+    const Shape check = [](float x, float y) {
+        return std::min(segmentDistance(x, y, -0.36f, 0.02f, -0.1f, -0.26f), segmentDistance(x, y, -0.1f, -0.26f, 0.4f, 0.32f)) - 0.1f;
+    };
+    const Shape cross = [](float x, float y) {
+        return std::min(segmentDistance(x, y, -0.3f, -0.28f, 0.3f, 0.32f), segmentDistance(x, y, -0.3f, 0.32f, 0.3f, -0.28f)) - 0.1f;
+    };
+    const Shape speaker = [](float x, float y) {
+        return polygonDistance(x, y, {{-0.42f, -0.14f}, {-0.42f, 0.18f}, {-0.2f, 0.18f}, {0.05f, 0.42f}, {0.05f, -0.38f}, {-0.2f, -0.14f}}) - 0.02f;
+    };
+    const Shape soundOn = [=](float x, float y) {
+        const float wave1 = std::max(std::fabs(len(x - 0.05f, y - 0.02f) - 0.22f) - 0.045f, -(x - 0.12f));
+        const float wave2 = std::max(std::fabs(len(x - 0.05f, y - 0.02f) - 0.38f) - 0.045f, -(x - 0.2f));
+        return std::min(speaker(x, y), std::min(wave1, wave2));
+    };
+    const Shape soundOff = [=](float x, float y) {
+        const float slash = std::min(segmentDistance(x, y, 0.16f, -0.14f, 0.42f, 0.18f), segmentDistance(x, y, 0.16f, 0.18f, 0.42f, -0.14f)) - 0.05f;
+        return std::min(speaker(x, y), slash);
+    };
+    const Shape finger = [](float x, float y) {
+        // A finger tapping: a rounded bar pointing down onto a ring.
+        const float bar = roundedBoxDistance(x, y - 0.12f, 0.12f, 0.3f, 0.12f);
+        const float ring = std::fabs(len(x, y + 0.3f) - 0.18f) - 0.04f;
+        return std::min(bar, ring);
+    };
+    const Shape tilt = [](float x, float y) {
+        // A phone held at a slant with a curved arrow.
+        const float c = std::cos(0.35f), s = std::sin(0.35f);
+        const float rx = c * x + s * y, ry = -s * x + c * y;
+        const float phone = std::max(roundedBoxDistance(rx, ry, 0.22f, 0.4f, 0.06f), -roundedBoxDistance(rx, ry, 0.15f, 0.3f, 0.02f));
+        const float arc = std::max(std::fabs(len(x, y) - 0.5f) - 0.04f, y + 0.1f);
+        return std::min(phone, arc);
+    };
+    const Shape info = [](float x, float y) {
+        return std::min(circleDistance(x, y, 0, 0.3f, 0.09f), roundedBoxDistance(x, y + 0.12f, 0.08f, 0.26f, 0.04f));
+    };
+    jobs.push_back({"Textures/GUI/button_left", [=] { return buttonIcon(rgb(0x2f8fe0), arrowLeft); }});
+    jobs.push_back({"Textures/GUI/button_right", [=] { return buttonIcon(rgb(0x2f8fe0), arrowRight); }});
+    jobs.push_back({"Textures/GUI/button_home", [=] { return buttonIcon(rgb(0x8a5cd6), home); }});
+    jobs.push_back({"Textures/GUI/button_ok", [=] { return buttonIcon(rgb(0x35b84a), check); }});
+    jobs.push_back({"Textures/GUI/button_cancel", [=] { return buttonIcon(rgb(0xe0494d), cross); }});
+    jobs.push_back({"Textures/GUI/button_wide", [=] { return wideButton(rgb(0x35b84a)); }});
+    jobs.push_back({"Textures/GUI/sound_on", [=] { return buttonIcon(rgb(0x35b84a), soundOn); }});
+    jobs.push_back({"Textures/GUI/sound_off", [=] { return buttonIcon(rgb(0x8d949e), soundOff); }});
+    jobs.push_back({"Textures/GUI/controls_tap", [=] { return buttonIcon(rgb(0xf28c28), finger); }});
+    jobs.push_back({"Textures/GUI/controls_tilt", [=] { return buttonIcon(rgb(0x29a7c9), tilt); }});
+    jobs.push_back({"Textures/GUI/button_privacy", [=] { return buttonIcon(rgb(0x6b7280), info); }});
+    jobs.push_back({"Textures/GUI/lock", [=] { return lockIcon(); }});
+    jobs.push_back({"Textures/Menu/level_button", [=] { return levelButton(true); }});
+    jobs.push_back({"Textures/Menu/level_button_locked", [=] { return levelButton(false); }});
+
+    // The world signs' pictures, plain and locked, at two sizes.
+    static const std::vector<WorldLook> looks = worldLooks();
+    static std::vector<std::string> pictureNames;
+    for (std::size_t i = 0; i < looks.size(); ++i) {
+        const std::string name = "world_" + std::string(i < 10 ? "0" : "") + std::to_string(i);
+        for (const char* folder : {"", "big/"}) {
+            for (bool locked : {false, true}) {
+                pictureNames.push_back("Textures/LevelSelect/" + std::string(folder) + name + (locked ? "_locked" : ""));
+            }
+        }
+    }
+    for (std::size_t i = 0; i < pictureNames.size(); ++i) {
+        const WorldLook look = looks[i / 4];
+        const bool big = (i / 2) % 2 == 1, locked = i % 2 == 1;
+        jobs.push_back({pictureNames[i].c_str(), [=] { return worldPicture(look, big ? 512 : 256, locked); }});
+    }
 
     parallelFor(static_cast<int>(jobs.size()), [&](int i) { out.png(jobs[static_cast<std::size_t>(i)].path, jobs[static_cast<std::size_t>(i)].paint()); });
     return out.finish();

@@ -1,0 +1,148 @@
+#include "menu/options/OptionsMenuBehaviour.h"
+
+#include "menu/framework/MenuCameraBehaviour.h"
+#include "menu/gui/Globals.h"
+#include "menu/widgets/PopupBehaviour.h"
+
+#include "game/GameController.h"
+
+#include "engine/Engine.h"
+#include "engine/Log.h"
+#include "engine/gui/GuiText.h"
+#include "engine/gui/GuiTexture.h"
+#include "engine/render/Texture.h"
+#include "services/utility/Utility.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <numbers>
+
+namespace menu {
+
+void OptionsMenuBehaviour::registerFields(engine::FieldList<OptionsMenuBehaviour>& f) {
+    f.inherit<MenuBehaviour>();
+    f.field("panel", &OptionsMenuBehaviour::panel)
+        .field("soundButton", &OptionsMenuBehaviour::soundButton)
+        .field("controlsButton", &OptionsMenuBehaviour::controlsButton)
+        .field("privacyPolicyButton", &OptionsMenuBehaviour::privacyPolicyButton)
+        .field("soundOnTexture", &OptionsMenuBehaviour::soundOnTexture)
+        .field("soundOffTexture", &OptionsMenuBehaviour::soundOffTexture)
+        .field("controlsButtonTextureTap", &OptionsMenuBehaviour::controlsButtonTextureTap)
+        .field("controlsButtonTextureTilt", &OptionsMenuBehaviour::controlsButtonTextureTilt)
+        .field("versionText", &OptionsMenuBehaviour::versionText)
+        .field("background", &OptionsMenuBehaviour::background)
+        .field("clickSound", &OptionsMenuBehaviour::clickSound);
+}
+
+void OptionsMenuBehaviour::awake() {
+    MenuBehaviour::awake();
+    onMessage("privacyPolicyPopupDidOpen", [this](const std::string&) { privacyPolicyPopupDidClose("Ok"); });
+    onMessage("privacyPolicyPopupDidCancel", [this](const std::string&) { privacyPolicyPopupDidClose("Cancel"); });
+    if (!panel) engine::Log::error("Options menu '" + sceneObject().name() + "' has no panel");
+    if (versionText) versionText->setText("Version " + Zanvo::Plugins::Utility::GetBundleVersion());
+    if (panel) panel->setActive(false);
+    state = OptionsMenuState::Hidden;
+}
+
+void OptionsMenuBehaviour::setPanelY(float y) {
+    if (!panel) return;
+    glm::vec3 p = panel->transform().localPosition();
+    p.y = y;
+    panel->transform().setLocalPosition(p);
+}
+
+void OptionsMenuBehaviour::updateSoundButton() {
+    if (!soundButton) return;
+    const engine::TextureAsset& t = game::GameController::getInstance().isSoundOn() ? soundOnTexture : soundOffTexture;
+    if (t) soundButton->setTexture(t.shared());
+}
+
+void OptionsMenuBehaviour::updateControlsButton() {
+    if (!controlsButton) return;
+    const bool tilt = game::GameController::getInstance().getControlScheme() == game::ControlScheme::Tilt;
+    const engine::TextureAsset& t = tilt ? controlsButtonTextureTilt : controlsButtonTextureTap;
+    if (t) controlsButton->setTexture(t.shared());
+}
+
+void OptionsMenuBehaviour::show() {
+    if (panel) panel->setActive(true);
+    updateSoundButton();
+    updateControlsButton();
+    showAniFactor = 0.0f;
+    state = OptionsMenuState::Showing;
+    setPanelY(POS_Y_HIDDEN);
+}
+
+void OptionsMenuBehaviour::hide() { state = OptionsMenuState::Hiding; }
+
+bool OptionsMenuBehaviour::onGenericButtonTapped(GenericMenuButton) {
+    // The shared buttons are hidden here; the back key closes the panel like a tap outside it.
+    if (state == OptionsMenuState::Shown || state == OptionsMenuState::Showing) state = OptionsMenuState::HidingNextFrame;
+    return true;
+}
+
+void OptionsMenuBehaviour::privacyPolicyPopupDidClose(const std::string& dismissedText) {
+    engine::Log::info("dismissedText" + dismissedText);
+    if (MenuCameraBehaviour* cam = camBehaviour(); cam && cam->getState() == MenuCamState::Popup) cam->exitPopupState();
+    std::string lower = dismissedText;
+    std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    if (lower.find("ok") != std::string::npos) {
+        // There is no browser hand-off in this build; the address is fixed, never taken from input.
+        engine::Log::info(std::string("The privacy policy is at ") + PRIVACYPOLICY_URL);
+    }
+}
+
+void OptionsMenuBehaviour::update() {
+    const float dt = engine().time().deltaTime();
+    switch (state) {
+        case OptionsMenuState::Showing:
+        case OptionsMenuState::Hiding: {
+            const float dir = state == OptionsMenuState::Showing ? 1.0f : -1.0f;
+            showAniFactor = std::clamp(showAniFactor + dir * SHOW_ANI_SPEED * dt, 0.0f, 1.0f);
+            setPanelY(POS_Y_HIDDEN + (POS_Y_SHOWN - POS_Y_HIDDEN) * std::sin(showAniFactor * std::numbers::pi_v<float> / 2.0f));
+            if (state == OptionsMenuState::Showing && showAniFactor >= 1.0f) state = OptionsMenuState::Shown;
+            if (state == OptionsMenuState::Hiding && showAniFactor <= 0.0f) {
+                if (panel) panel->setActive(false);
+                state = OptionsMenuState::Hidden;
+            }
+            break;
+        }
+        case OptionsMenuState::HidingNextFrame:
+            // Follows the station's own Back link: the camera leaves, which starts the slide down.
+            if (!MenuBehaviour::onGenericButtonTapped(GenericMenuButton::Back)) state = OptionsMenuState::Hiding;
+            break;
+        case OptionsMenuState::Shown: {
+            MenuCameraBehaviour* cam = camBehaviour();
+            if (cam && cam->getState() == MenuCamState::Popup) break;
+            const engine::Touch* touch = gui::Globals::getFirstTouch();
+            if (!touch || touch->phase != engine::TouchPhase::Ended) break;
+            const glm::vec2 p = touch->position;
+            auto on = [&](engine::GuiTexture* button) {
+                return button && gui::Globals::EnlargedHitTest(*button, p, 1.0f, 1.0f);
+            };
+            if (on(soundButton)) {
+                playSound(clickSound.shared());
+                game::GameController::getInstance().toggleSound();
+                updateSoundButton();
+            } else if (on(controlsButton)) {
+                playSound(clickSound.shared());
+                game::GameController::getInstance().toggleControlScheme();
+                updateControlsButton();
+            } else if (on(privacyPolicyButton)) {
+                PopupBehaviour* popup = cam ? cam->getPopup() : nullptr;
+                if (popup) {
+                    cam->enterPopupState();
+                    popup->show(PRIVACYPOLICY_POPUP_TITLE, PRIVACYPOLICY_POPUP_MESSAGE, true, "", true, &sceneObject(),
+                                "privacyPolicyPopupDidOpen", "privacyPolicyPopupDidCancel");
+                }
+            } else if (!on(background)) {
+                state = OptionsMenuState::HidingNextFrame;
+            }
+            break;
+        }
+        case OptionsMenuState::Hidden: break;
+    }
+}
+
+}  // namespace menu
