@@ -17,6 +17,7 @@
 #include "level/objects/WorldBound.h"
 #include "level/screens/GUILevelStartBehaviour.h"
 #include "level/screens/GUITrophyPopupBehaviour.h"
+#include "level/screens/GuiTextShadow.h"
 #include "level/screens/LevelBar.h"
 #include "level/screens/LevelCompleteBehaviour.h"
 #include "level/screens/LevelHud.h"
@@ -44,6 +45,7 @@ void registerLevelComponents(engine::ComponentRegistry& registry) {
     registry.add<GUILevelStartBehaviour>("GUILevelStartBehaviour");
     registry.add<GUITrophyPopupBehaviour>("GUITrophyPopupBehaviour");
     registry.add<LevelBar>("LevelBar");
+    registry.add<GuiTextShadow>("GuiTextShadow");
     registry.add<LevelCompleteBehaviour>("LevelCompleteBehaviour");
     registry.add<PauseMenuBehaviour>("PauseMenuBehaviour");
     registry.add<ResumeCountdownBehaviour>("ResumeCountdownBehaviour");

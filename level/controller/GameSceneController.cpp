@@ -93,6 +93,15 @@ std::string GameSceneController::getCurrentVoliskName() const {
     return voliskData ? voliskData->getVoliskName(gameCont->getCurrentVolisk()) : std::string();
 }
 
+std::string GameSceneController::getCurrentWorldName() const {
+    return storesLevelProgress_ ? gameCont->getCurrentWorldName() : engine().sceneName();
+}
+
+std::string GameSceneController::getCurrentLevelName() const {
+    if (storesLevelProgress_) return gameCont->getCurrentLevelName();
+    return currentLevelRootObject ? currentLevelRootObject->name() : std::string();
+}
+
 // --- Scene start -------------------------------------------------------------------------------
 
 void GameSceneController::awake() {
@@ -343,6 +352,8 @@ void GameSceneController::placeRandomCoins() {
 }
 
 void GameSceneController::reloadLevel() {
+    // Once the level is being left, a retry tapped in the same moment does nothing.
+    if (leavingLevel) return;
     ++currentLevelRetries;
     startAttempt();
 }
@@ -472,7 +483,8 @@ void GameSceneController::addToTrophyProgress(TrophyReferenceId trophy, int amou
 
 void GameSceneController::voliskReachedGoal() {
     if (!isInExpectedState(levelState, LevelState::Playing)) return;
-    const game::VoliskReferenceId refId = gameCont->getUnlockedVoliskRefIdForCurrentLevel();
+    const game::VoliskReferenceId refId =
+        storesLevelProgress_ ? gameCont->getUnlockedVoliskRefIdForCurrentLevel() : game::VoliskReferenceId::None;
     if (refId != game::VoliskReferenceId::None && voliskData) {
         const int index = voliskData->getVoliskIndexForRefId(refId);
         if (index >= 0 && gameCont->unlockVolisk(*voliskData, index)) {
@@ -541,7 +553,7 @@ void GameSceneController::showLevelEndScreen(const std::string& header, bool for
     result.unlockedVolisks = unlockedVolisksThisLevel;
     startRoutine(screens_->showLevelComplete(std::move(result)));
 
-    analytics::FlurryData::LogPlayedEvent(gameCont->getCurrentWorldName(), gameCont->getCurrentLevelName(),
+    analytics::FlurryData::LogPlayedEvent(getCurrentWorldName(), getCurrentLevelName(),
                                           getCurrentVoliskName(), std::string(game::medalName(medal)), false,
                                           starsPickedUp, playTime);
     enterState(LevelState::ShowingLevelEndScreen);

@@ -129,6 +129,10 @@ public:
     // False for a level that is not in the catalogue (the test course): it stores no medal and
     // no level trophies under another level's keys.
     bool storesLevelProgress() const { return storesLevelProgress_; }
+    // The names the screens show: the catalogue's, or the scene's and the level root's for a
+    // level the catalogue lacks.
+    std::string getCurrentWorldName() const;
+    std::string getCurrentLevelName() const;
     menu::ScreenFader* getScreenFader() const { return fader.get(); }
 
     // The screens the controller drives; null goes back to showing nothing.

@@ -1,5 +1,7 @@
 #include "level/screens/GUILevelStartBehaviour.h"
 
+#include "level/controller/GameSceneController.h"
+
 #include "game/GameController.h"
 #include "menu/gui/Globals.h"
 
@@ -48,10 +50,11 @@ void GUILevelStartBehaviour::fade(engine::GuiText* text, float time, float endAl
 engine::Routine GUILevelStartBehaviour::show(bool throwTextOnly) {
     if (visible) co_return;
     visible = true;
-    game::GameController& gc = game::GameController::getInstance();
     if (!throwTextOnly) {
-        if (levelName) levelName->setText(gc.getCurrentLevelName());
-        if (worldName) worldName->setText(gc.getCurrentWorldName());
+        const GameSceneController* controller = GameSceneController::findController();
+        game::GameController& gc = game::GameController::getInstance();
+        if (levelName) levelName->setText(controller ? controller->getCurrentLevelName() : gc.getCurrentLevelName());
+        if (worldName) worldName->setText(controller ? controller->getCurrentWorldName() : gc.getCurrentWorldName());
         activateTransparent(levelName);
         activateTransparent(worldName);
         activateTransparent(throwText);

@@ -49,9 +49,11 @@ void PauseMenuBehaviour::show() {
     visible = true;
     touchBeganElement = nullptr;
     gui::Globals::setChildrenActive(transform(), true);
-    game::GameController& gc = game::GameController::getInstance();
-    if (worldNameText) worldNameText->setText(gc.getCurrentWorldName());
-    if (levelNameText) levelNameText->setText(gc.getCurrentLevelName());
+    if (!gameSceneCont) gameSceneCont = GameSceneController::findController();
+    if (gameSceneCont) {
+        if (worldNameText) worldNameText->setText(gameSceneCont->getCurrentWorldName());
+        if (levelNameText) levelNameText->setText(gameSceneCont->getCurrentLevelName());
+    }
     refreshButtons();
 }
 
@@ -82,10 +84,10 @@ void PauseMenuBehaviour::click() {
 }
 
 void PauseMenuBehaviour::logQuit() {
-    game::GameController& gc = game::GameController::getInstance();
+    if (!gameSceneCont) return;
     Zanvo::Common::FlurryAnalytics::FlurryData::LogPlayedEvent(
-        gc.getCurrentWorldName(), gc.getCurrentLevelName(), gameSceneCont ? gameSceneCont->getCurrentVoliskName() : "",
-        std::string(game::medalName(game::Medal::None)), true, 0, gameSceneCont ? gameSceneCont->getPlayTime() : 0.0f);
+        gameSceneCont->getCurrentWorldName(), gameSceneCont->getCurrentLevelName(), gameSceneCont->getCurrentVoliskName(),
+        std::string(game::medalName(game::Medal::None)), true, 0, gameSceneCont->getPlayTime());
 }
 
 void PauseMenuBehaviour::update() {

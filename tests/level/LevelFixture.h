@@ -202,6 +202,9 @@ protected:
         engine_->setInputBackend(scripted_.get());
     }
 
+    // Back to the test's own input after a script.
+    void useDirectInput() { engine_->setInputBackend(direct_.get()); }
+
     // Holds a finger in the left (side < 0) or right steering zone for a number of frames.
     void steer(int side, int holdFrames, int finger = 1) {
         glm::vec2 at(side < 0 ? SCREEN_WIDTH * 0.1f : SCREEN_WIDTH * 0.9f, SCREEN_HEIGHT * 0.5f);
