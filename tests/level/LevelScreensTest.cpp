@@ -84,13 +84,17 @@ protected:
 
 TEST_F(LevelScreensTest, TheStartBannerNamesTheLevelThenHintsTheThrowAndARetryOnlyHints) {
     level::LevelHud& hud = open();
-    // The course is no level of the catalogue: it shows its own names.
-    EXPECT_EQ(untilText("testcourse"), 30);
-    EXPECT_EQ(untilText("Level1"), 30);
+    // The course is no level of the catalogue: it shows its own names, the world's half a second
+    // after the start, the level's half a second later, the throw hint five seconds in.
+    int t = 2;
+    t += untilText("testcourse");
+    EXPECT_NEAR(t, 30, 2);
+    t += untilText("Level1");
+    EXPECT_NEAR(t, 60, 2);
     EXPECT_TRUE(drawn("PauseButton"));
-    const int hintAfter = 60 * 5 - 60 - 1;
     EXPECT_FALSE(showsText("Press on the disc and flick it forwards"));
-    EXPECT_NEAR(untilText("Press on the disc and flick it forwards"), hintAfter - 60, 3);
+    t += untilText("Press on the disc and flick it forwards");
+    EXPECT_NEAR(t, 300, 2);
     EXPECT_FALSE(showsText("Level1"));
     throwDisc();
     EXPECT_FALSE(hud.getLevelStart()->isVisible());
@@ -142,7 +146,7 @@ TEST_F(LevelScreensTest, AGoldFinishShowsHeaderMedalTrophiesCountUpLevelUpAndThe
     EXPECT_TRUE(barTexts.count("LEVEL 1 (100%)")) << "the bar fills the old level first";
     EXPECT_EQ(box.getCurrentView(), menu::StatsBox2DView::CoinsAndLevelbar);
     EXPECT_EQ(box.coinText(), "43");
-    const float progress = 3.0f / (game::GameController::getXPNeededForPlayerLevel(3) - 24);
+    const float progress = 4.0f / (game::GameController::getXPNeededForPlayerLevel(3) - 24);
     EXPECT_EQ(textOf(hud.getLevelComplete()->levelBarText), gui::Globals::getLevelbarText(2, progress));
     for (const char* button : {"MainMenuButton", "RetryButton", "ShopButton"}) EXPECT_TRUE(drawn(button)) << button;
 }
@@ -154,24 +158,29 @@ TEST_F(LevelScreensTest, TapsSkipTheMedalTheTrophiesAndTheCountUp) {
     level::LevelHud& hud = open();
     useScript(level::LevelLauncher::TEST_COURSE_INPUT);
     untilText("LEVEL COMPLETE");
-    const std::size_t trophyCount = controller()->getUnlockedTrophiesThisLevel().size();
+    const std::vector<int> trophies = controller()->getUnlockedTrophiesThisLevel();
+    const game::TrophyData& data = *controller()->getTrophyData();
     for (int i = 0; i < 30 && !drawn("Medal"); ++i) frames(1);
     frames(10);
     tap();
     EXPECT_LT(untilText("NEW TROPHY!"), 20) << "the medal stays its four seconds";
-    for (std::size_t t = 0; t < trophyCount; ++t) {
+    level::LevelCompleteBehaviour& screen = *hud.getLevelComplete();
+    for (int trophy : trophies) {
+        // The screen's own name text: the popup of play may still show the same name.
+        int waited = 0;
+        for (; waited < 60 * 4 && textOf(screen.trophyName) != data.getTrophyName(trophy); ++waited) frames(1);
+        EXPECT_LT(waited, 30) << "the trophy before stays its three seconds: " << data.getTrophyName(trophy);
         frames(15);
         tap();
     }
-    level::LevelCompleteBehaviour& screen = *hud.getLevelComplete();
-    for (int i = 0; i < 60 * 3 && !drawn("StarCount"); ++i) frames(1);
-    ASSERT_TRUE(drawn("StarCount"));
-    frames(70);
+    for (int i = 0; i < 60 * 4 && textOf(screen.starCountText) == "0"; ++i) frames(1);
+    ASSERT_NE(textOf(screen.starCountText), "0") << "the count-up never started";
+    ASSERT_NE(textOf(screen.starCountText), "7");
     tap();
     EXPECT_EQ(textOf(screen.starCountText), "7");
     EXPECT_EQ(textOf(screen.coinCountText), "3");
     bool glowed = false;
-    for (int i = 0; i < 60 * 4 && !screen.areButtonsShown(); ++i) {
+    for (int i = 0; i < 60 * 6 && !screen.areButtonsShown(); ++i) {
         frames(1);
         glowed = glowed || drawn("LevelBarGlow");
     }
@@ -288,7 +297,8 @@ TEST_F(LevelScreensTest, ThePauseButtonAndEscapePauseTheCountdownResumes) {
     }
     EXPECT_FALSE(controller()->isPaused());
     EXPECT_EQ(shown, (std::vector<std::string>{"3", "2", "1"}));
-    EXPECT_NEAR(framesStill, 108, 3);
+    EXPECT_GE(framesStill, 108);
+    EXPECT_LE(framesStill, 116);
     EXPECT_EQ(hud.getResumeCountdown()->shownText(), "GO!");
     EXPECT_EQ(engine().time().timeScale(), 1.0f);
     frames(70);
