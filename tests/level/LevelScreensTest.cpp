@@ -8,6 +8,8 @@
 #include "level/screens/TutorialBehaviour.h"
 
 #include "game/trophy/TrophyData.h"
+#include "game/volisk/VoliskData.h"
+#include "menu/widgets/PopupBehaviour.h"
 #include "menu/widgets/StatsBox2DBehaviour.h"
 
 #include "engine/gui/GuiText.h"
@@ -78,6 +80,21 @@ protected:
     }
 
     std::string textOf(const engine::GuiText* t) { return t ? t->text() : std::string("<none>"); }
+
+    // Runs the level-complete screen on results made up for the case, tapping through its waits
+    // until an offer pops up or the buttons show.
+    menu::PopupBehaviour* runScreenUntilOffer(level::LevelHud& hud, const level::LevelResult& result) {
+        level::LevelCompleteBehaviour& screen = *hud.getLevelComplete();
+        controller()->startRoutine(screen.showLevelComplete(result, hud.getStatsBox()));
+        for (int i = 0; i < 60 * 20; ++i) {
+            if (screen.getPopup() && screen.getPopup()->isVisible()) return screen.getPopup();
+            if (screen.areButtonsShown()) return nullptr;
+            frames(8);
+            tap();
+        }
+        ADD_FAILURE() << "the screen never reached its offers or buttons";
+        return nullptr;
+    }
 
     std::unique_ptr<engine::NullRenderer> renderer_;
 };
@@ -381,6 +398,80 @@ TEST_F(LevelScreensTest, TheTutorialOfAFirstAttemptEndsWithTheChosenSteeringStor
 
     controller()->reloadLevel();
     EXPECT_EQ(controller()->getLevelState(), LevelState::ShowingLevelStartScreen) << "a retry shows no tutorial";
+}
+
+// Mended: a level-up across several levels offers a bonus level opened by any of them (not only
+// by the last), and the XP bar starts in the level the player had.
+TEST_F(LevelScreensTest, ALevelUpAcrossSeveralLevelsOffersTheBonusLevelOpenedOnTheWay) {
+    int opener = -1;
+    for (int level = 2; level < 30 && opener < 0; ++level) {
+        if (gc().getBonusWorldWithLevelWithUnlockLevel(level) >= 0 && gc().getBonusWorldWithLevelWithUnlockLevel(level + 1) < 0) {
+            opener = level;
+        }
+    }
+    ASSERT_GT(opener, 2);
+    const int bonusWorld = gc().getBonusWorldWithLevelWithUnlockLevel(opener);
+    level::LevelHud& hud = open();
+    level::LevelResult result;
+    result.header = "LEVEL COMPLETE";
+    result.stars = 5;
+    result.xpBefore = game::GameController::getXPNeededForPlayerLevel(opener - 1);
+    result.xpAwarded = game::GameController::getXPNeededForPlayerLevel(opener + 1) - result.xpBefore;
+    controller()->startRoutine(hud.getLevelComplete()->showLevelComplete(result, hud.getStatsBox()));
+    for (int i = 0; i < 60 && !drawn("LevelBar"); ++i) frames(1);
+    EXPECT_EQ(textOf(hud.getLevelComplete()->levelBarText), gui::Globals::getLevelbarText(opener - 1, 0.0f));
+    controller()->stopAllRoutines();
+
+    menu::PopupBehaviour* popup = runScreenUntilOffer(hud, result);
+    ASSERT_NE(popup, nullptr);
+    EXPECT_TRUE(showsText("AMAZING!"));
+    tapOn(popup->okLargeButton);
+    EXPECT_TRUE(controller()->isLeavingLevel());
+    for (int i = 0; i < 60 && game::GameController::getSceneToLoad() != "mainmenu"; ++i) frames(1);
+    EXPECT_EQ(game::GameController::getSceneToLoad(), "mainmenu");
+    EXPECT_EQ(gc().getMainMenuWorldMenu(), bonusWorld);
+    EXPECT_FALSE(showsText("COOL!")) << "no shop offer follows";
+}
+
+// Mended: the shop offer comes only when a disc at the price just reached can still be bought
+// at the player's level.
+TEST_F(LevelScreensTest, TheShopOfferNeedsADiscThatCanBeBoughtAtThePriceReached) {
+    struct Case {
+        const char* name;
+        int playerLevel;
+        bool allAtThePriceOwned;
+        bool offered;
+    };
+    for (const Case& c : {Case{"a disc to buy", 2, false, true}, Case{"its level not reached", 1, false, false},
+                          Case{"all at that price owned", 2, true, false}}) {
+        SCOPED_TRACE(c.name);
+        startEngine(TARNWICK_DATA_DIR);
+        store().deleteAll();
+        reopenStore();
+        gc().addToPlayerXP(game::GameController::getXPNeededForPlayerLevel(c.playerLevel));
+        level::LevelHud& hud = open();
+        game::VoliskData& discs = *controller()->getVoliskData();
+        const int price = discs.getVoliskPriceTiers().at(1);
+        if (c.allAtThePriceOwned) {
+            gc().addToPlayerAccountBalance(price * discs.getCount());
+            for (int i = 0; i < discs.getCount(); ++i) {
+                if (discs.getVoliskUnlockCost(i) == price) gc().buyVolisk(discs, i);
+            }
+        }
+        level::LevelResult result;
+        result.header = "LEVEL COMPLETE";
+        result.coinsEarned = 10;
+        result.balanceBefore = price - 5;
+        result.xpBefore = gc().getPlayerXP();
+        menu::PopupBehaviour* popup = runScreenUntilOffer(hud, result);
+        EXPECT_EQ(popup != nullptr, c.offered);
+        if (popup) {
+            EXPECT_TRUE(showsText("COOL!"));
+            tapOn(popup->cancelButton);
+            for (int i = 0; i < 60 * 5 && !hud.getLevelComplete()->areButtonsShown(); ++i) frames(1);
+            EXPECT_TRUE(hud.getLevelComplete()->areButtonsShown()) << "a refused offer leads to the buttons";
+        }
+    }
 }
 
 // Faults mended: a tutorial page index outside the pages is refused, a tutorial without pages
