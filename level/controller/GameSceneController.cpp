@@ -584,6 +584,7 @@ engine::Routine GameSceneController::leavePause() {
 }
 
 void GameSceneController::togglePause() {
+    if (leavingLevel) return;
     playOnce(pauseButtonSound);
     if (paused) {
         startRoutine(leavePause());
