@@ -393,11 +393,12 @@ TEST_F(LevelScreensTest, TheTutorialOfAFirstAttemptEndsWithTheChosenSteeringStor
     EXPECT_EQ(controller()->getLevelState(), LevelState::ShowingLevelStartScreen);
     EXPECT_EQ(disc()->getState(), State::Ready);
     EXPECT_FALSE(showsText("HOW DO YOU STEER?"));
-    reopenStore();
-    EXPECT_EQ(gc().getControlScheme(), game::ControlScheme::Tilt);
-
     controller()->reloadLevel();
     EXPECT_EQ(controller()->getLevelState(), LevelState::ShowingLevelStartScreen) << "a retry shows no tutorial";
+
+    // The next run of the program steers as chosen.
+    reopenStore();
+    EXPECT_EQ(gc().getControlScheme(), game::ControlScheme::Tilt);
 }
 
 // Mended: a level-up across several levels offers a bonus level opened by any of them (not only
