@@ -157,19 +157,20 @@ void GameController::reloadCurrentLevel() {
     loadLevel(currentWorld, currentLevel);
 }
 
-void GameController::setRunningDebugLevel(const std::string& sceneName, const std::string& levelName) {
+bool GameController::setRunningDebugLevel(const std::string& sceneName, const std::string& levelName) {
     for (int world = 0; world < getWorldCount(); ++world) {
         for (int level = 0; level < getLevelCount(world); ++level) {
             if (getSceneNameForLevel(world, level) == sceneName &&
                 getLevelData(world, level).sceneLevelRootObjectName == levelName) {
                 currentWorld = world;
                 currentLevel = level;
-                return;
+                return true;
             }
         }
     }
     engine::Log::warning("Unable to find level '" + levelName +
                          "' in level-data. Please add it to GameController");
+    return false;
 }
 
 // --- World and level catalogue -------------------------------------------------------------------

@@ -82,7 +82,8 @@ public:
     std::string getSceneNameForLevel(int world, int level) const;
     void loadNextLevel();
     void reloadCurrentLevel();
-    void setRunningDebugLevel(const std::string& sceneName, const std::string& levelName);
+    // False (with a warning) when the catalogue has no such level; the choice then stays as it was.
+    bool setRunningDebugLevel(const std::string& sceneName, const std::string& levelName);
 
     // --- World and level catalogue --------------------------------------------------------------
 

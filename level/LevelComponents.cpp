@@ -37,8 +37,18 @@
 #include "level/scenery/WaterBob.h"
 #include "level/scenery/WaterTextureAnimator.h"
 #include "level/scenery/WaveTextureBehaviour.h"
-#include "level/screens/BasicLevelScreens.h"
+#include "level/screens/GUILevelStartBehaviour.h"
+#include "level/screens/GUITrophyPopupBehaviour.h"
+#include "level/screens/GuiTextShadow.h"
+#include "level/screens/LevelBar.h"
+#include "level/screens/LevelCompleteBehaviour.h"
+#include "level/screens/LevelHud.h"
+#include "level/screens/PauseMenuBehaviour.h"
+#include "level/screens/ResumeCountdownBehaviour.h"
+#include "level/screens/TutorialBehaviour.h"
 #include "level/volisk/VoliskBehaviour.h"
+
+#include "menu/widgets/TopBannerBehaviour.h"
 
 #include "engine/ComponentRegistry.h"
 
@@ -53,7 +63,17 @@ class SpawnPointGizmo : public engine::Component {};
 
 void registerLevelComponents(engine::ComponentRegistry& registry) {
     registry.add<GameSceneController>("GameSceneController");
-    registry.add<BasicLevelScreens>("BasicLevelScreens");
+    registry.add<LevelHud>("LevelHud");
+    registry.add<GUILevelStartBehaviour>("GUILevelStartBehaviour");
+    registry.add<GUITrophyPopupBehaviour>("GUITrophyPopupBehaviour");
+    registry.add<LevelBar>("LevelBar");
+    registry.add<GuiTextShadow>("GuiTextShadow");
+    registry.add<LevelCompleteBehaviour>("LevelCompleteBehaviour");
+    registry.add<PauseMenuBehaviour>("PauseMenuBehaviour");
+    registry.add<ResumeCountdownBehaviour>("ResumeCountdownBehaviour");
+    registry.add<TutorialBehaviour>("TutorialBehaviour");
+    // The menus' registry is the menu engineer's; the banner is the level's to use until then.
+    registry.add<menu::TopBannerBehaviour>("TopBannerBehaviour");
     registry.add<VoliskBehaviour>("VoliskBehaviour");
     registry.add<CameraScript>("CameraScript");
     registry.add<OcclusionFader>("OcclusionFader");

@@ -395,8 +395,8 @@ Image coinIcon() {
     return image;
 }
 
-Image medalIcon(Rgba light, Rgba dark, Rgba edge, Rgba ribbon, int rank) {
-    Image image(128, 128);
+Image medalIcon(Rgba light, Rgba dark, Rgba edge, Rgba ribbon, int rank, int size = 128) {
+    Image image(size, size);
     // Ribbon tails behind the medal.
     IconStyle tail{scale(ribbon, 1.1f), scale(ribbon, 0.8f), scale(ribbon, 0.55f), 0.03f, true, false};
     paintShape(image, [](float x, float y) {
@@ -464,6 +464,61 @@ Image wideButton(Rgba colour) {
     IconStyle body{mix(colour, Rgba{1, 1, 1, 1}, 0.3f), scale(colour, 0.8f), scale(colour, 0.5f), 0.05f};
     // u spans 2.67 times the height here: stretch x so the ends come out round.
     paintShape(image, [](float x, float y) { return roundedBoxDistance(x * 2.667f, y, 2.5f, 0.82f, 0.8f) / 2.667f; }, body);
+    return image;
+}
+
+// The level-complete screen's XP bar: a gold pill with round caps (the left and right quarter of
+// the width, for stretching), and the dark groove it fills.
+Image levelBar(bool groove) {
+    Image image(128, 32);
+    image.shade([=](float u, float v, float pixel, Rgba) {
+        const float d = roundedBoxDistance(u * 4.0f, v, 3.8f, 0.8f, 0.8f) / 4.0f;
+        if (groove) {
+            Rgba c = over(Rgba{0, 0, 0, 0}, rgb(0x1d2b3d), cover(d, pixel));
+            return over(c, withAlpha(rgb(0x34465c), 0.9f), cover(d + 0.03f, pixel));
+        }
+        Rgba c = over(Rgba{0, 0, 0, 0}, rgb(0xa86400), cover(d, pixel));
+        Rgba fill = mix(rgb(0xf2a516), rgb(0xffe36b), clamp01(v * 0.5f + 0.5f));
+        return over(c, fill, cover(d + 0.04f, pixel));
+    });
+    return image;
+}
+
+// A soft round glow, white at the heart and warm towards its edge, fading to nothing.
+Image glow() {
+    Image image(128, 128);
+    image.shade([](float u, float v, float, Rgba) {
+        const float r = len(u, v);
+        const float k = clamp01(1.0f - r);
+        return withAlpha(mix(Rgba{1, 1, 1, 1}, rgb(0xffd86b), clamp01(r * 1.4f)), k * k);
+    });
+    return image;
+}
+
+// An opaque, faintly shaded square for overlays that darken the screen: tinted black, only its
+// alpha shows.
+Image shade() {
+    Image image(64, 64);
+    image.shade([](float u, float v, float, Rgba) {
+        return mix(Rgba{1, 1, 1, 1}, rgb(0xc8c8c8), clamp01(std::max(std::fabs(u), std::fabs(v))));
+    });
+    return image;
+}
+
+// A golden cup on a base: what a trophy looks like when it has no picture of its own.
+Image trophyIcon() {
+    Image image(128, 128);
+    IconStyle gold{rgb(0xfff17a), rgb(0xe8a317), rgb(0x8a5200), 0.05f};
+    paintShape(image, [](float x, float y) {
+        const float cup = std::max(circleDistance(x, y, 0, 0.35f, 0.5f), y - 0.72f);
+        const float bowl = std::min(cup, roundedBoxDistance(x, y - 0.6f, 0.5f, 0.12f, 0.05f));
+        const float handles = std::min(std::fabs(len(x - 0.5f, y - 0.35f) - 0.2f) - 0.06f,
+                                       std::fabs(len(x + 0.5f, y - 0.35f) - 0.2f) - 0.06f);
+        const float stem = roundedBoxDistance(x, y + 0.3f, 0.1f, 0.25f, 0.03f);
+        const float base = roundedBoxDistance(x, y + 0.65f, 0.42f, 0.12f, 0.05f);
+        return std::min(std::min(bowl, handles), std::min(stem, base));
+    }, gold);
+    paintGlyph(image, starShape(0.22f, 0.1f, 0, 0.3f), rgb(0xfff7c8));
     return image;
 }
 
@@ -656,6 +711,15 @@ int main(int argc, char** argv) {
     jobs.push_back({"Textures/GUI/medal_bronze", [=] { return medalIcon(rgb(0xf0a86a), rgb(0xb0602c), rgb(0x7a3c14), rgb(0xd64541), 1); }});
     jobs.push_back({"Textures/GUI/medal_silver", [=] { return medalIcon(rgb(0xf4f7fa), rgb(0xa4adb8), rgb(0x687380), rgb(0x3a7bd5), 2); }});
     jobs.push_back({"Textures/GUI/medal_gold", [=] { return medalIcon(rgb(0xfff17a), rgb(0xe8a317), rgb(0xa36300), rgb(0x2fb35a), 3); }});
+    // The level-complete screen picks the big medals on high-resolution screens.
+    jobs.push_back({"Textures/GUI/medal_bronze_big", [=] { return medalIcon(rgb(0xf0a86a), rgb(0xb0602c), rgb(0x7a3c14), rgb(0xd64541), 1, 256); }});
+    jobs.push_back({"Textures/GUI/medal_silver_big", [=] { return medalIcon(rgb(0xf4f7fa), rgb(0xa4adb8), rgb(0x687380), rgb(0x3a7bd5), 2, 256); }});
+    jobs.push_back({"Textures/GUI/medal_gold_big", [=] { return medalIcon(rgb(0xfff17a), rgb(0xe8a317), rgb(0xa36300), rgb(0x2fb35a), 3, 256); }});
+    jobs.push_back({"Textures/GUI/levelbar", [=] { return levelBar(false); }});
+    jobs.push_back({"Textures/GUI/levelbar_groove", [=] { return levelBar(true); }});
+    jobs.push_back({"Textures/GUI/glow", [=] { return glow(); }});
+    jobs.push_back({"Textures/Overlay/shade", [=] { return shade(); }});
+    jobs.push_back({"Textures/GUI/trophy", [=] { return trophyIcon(); }});
 
     const Shape play = [](float x, float y) { return polygonDistance(x, y, {{-0.25f, -0.42f}, {-0.25f, 0.46f}, {0.45f, 0.02f}}) - 0.04f; };
     const Shape pause = [](float x, float y) {

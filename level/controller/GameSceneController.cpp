@@ -16,10 +16,12 @@
 #include "game/upgrade/UpgradeData.h"
 #include "game/volisk/VoliskData.h"
 #include "menu/gui/Globals.h"
+#include "menu/widgets/ScreenFader.h"
 #include "services/analytics/FlurryAnalytics.h"
 #include "services/analytics/FlurryData.h"
 
 #include "engine/Engine.h"
+#include "engine/input/Input.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/Log.h"
 #include "engine/render/Camera.h"
@@ -91,6 +93,15 @@ std::string GameSceneController::getCurrentVoliskName() const {
     return voliskData ? voliskData->getVoliskName(gameCont->getCurrentVolisk()) : std::string();
 }
 
+std::string GameSceneController::getCurrentWorldName() const {
+    return storesLevelProgress_ ? gameCont->getCurrentWorldName() : engine().sceneName();
+}
+
+std::string GameSceneController::getCurrentLevelName() const {
+    if (storesLevelProgress_) return gameCont->getCurrentLevelName();
+    return currentLevelRootObject ? currentLevelRootObject->name() : std::string();
+}
+
 // --- Scene start -------------------------------------------------------------------------------
 
 void GameSceneController::awake() {
@@ -114,7 +125,12 @@ void GameSceneController::awake() {
             }
         }
         if (active) {
-            gameCont->setRunningDebugLevel(engine().sceneName(), active->name());
+            if (!gameCont->setRunningDebugLevel(engine().sceneName(), active->name())) {
+                storesLevelProgress_ = false;
+                engine::Log::info("Level '" + active->name() + "' of scene '" + engine().sceneName() +
+                                  "' is not in the catalogue: no medal, level trophy or tutorial of a catalogue "
+                                  "level is stored or shown for it");
+            }
             activateLevel(active->name());
             activatedDirectly = true;
         } else {
@@ -174,6 +190,8 @@ void GameSceneController::awake() {
     }
 
     globalGameplayObjects = engine().find("GlobalGameplayObjects");
+    fader = getComponent<menu::ScreenFader>();
+    if (!fader) fader = sceneObject().addComponent<menu::ScreenFader>();
 
     if (upgradeData) {
         starMagnetColliderSizeMultiplier = upgradeData->getStarMagnetSize(upgradeLevel(
@@ -215,7 +233,11 @@ int GameSceneController::upgradeLevel(int refId) const {
     return gameCont->getUpgradeCurrentLevel(*upgradeData, index);
 }
 
-void GameSceneController::start() { startAttempt(); }
+void GameSceneController::start() {
+    // The load screen's colour stays over everything until the first attempt fades it away.
+    if (fader) fader->fadeToColor(gui::Globals::SCREENFADER_LOADING_COLOR, 0.0f, true, gui::Globals::SCREENFADER_GUIZ_ONTOP);
+    startAttempt();
+}
 
 // --- Attempts ----------------------------------------------------------------------------------
 
@@ -275,10 +297,12 @@ void GameSceneController::startAttempt() {
 
     LevelState next = LevelState::ShowingLevelStartScreen;
     // Without a tutorial to close, the level starts as on any other attempt.
-    if (currentLevelRetries == 0 && gameCont->shouldShowTutorial() && screens_->showTutorial(*this)) {
+    if (currentLevelRetries == 0 && storesLevelProgress_ && gameCont->shouldShowTutorial() &&
+        screens_->showTutorial(*this)) {
         next = LevelState::ShowingTutorial;
     }
     enterState(next);
+    if (fader) fader->fadeToClear(gui::Globals::SCREENFADER_LOADING_TIME);
 }
 
 void GameSceneController::placeRandomCoins() {
@@ -328,6 +352,8 @@ void GameSceneController::placeRandomCoins() {
 }
 
 void GameSceneController::reloadLevel() {
+    // Once the level is being left, a retry tapped in the same moment does nothing.
+    if (leavingLevel) return;
     ++currentLevelRetries;
     startAttempt();
 }
@@ -336,7 +362,7 @@ void GameSceneController::enterState(LevelState newState) {
     levelState = newState;
     switch (newState) {
         case LevelState::ShowingLevelStartScreen:
-            screens_->showLevelStart(currentLevelRetries > 0);
+            startRoutine(screens_->showLevelStart(currentLevelRetries > 0));
             screens_->setPauseButtonActive(true);
             if (voliskScript) voliskScript->enterReadyToThrowState();
             break;
@@ -359,6 +385,12 @@ void GameSceneController::tutorialDidHide() {
 // --- Every frame -------------------------------------------------------------------------------
 
 void GameSceneController::update() {
+    // Escape on the desktop (the back key on a phone) opens and closes the pause menu wherever
+    // the pause button could.
+    if (const engine::Input* input = engine::Input::current(); input && input->backKeyPressed() &&
+        (levelState == LevelState::ShowingLevelStartScreen || levelState == LevelState::Playing) && !leavingLevel) {
+        togglePause();
+    }
     const float dt = engine().time().deltaTime();
     speedzoneAniCount += SPEEDZONE_PULSE_ANI_SPEED * dt;
     if (engine::Material* material = speedzoneMaterial.get()) {
@@ -451,7 +483,8 @@ void GameSceneController::addToTrophyProgress(TrophyReferenceId trophy, int amou
 
 void GameSceneController::voliskReachedGoal() {
     if (!isInExpectedState(levelState, LevelState::Playing)) return;
-    const game::VoliskReferenceId refId = gameCont->getUnlockedVoliskRefIdForCurrentLevel();
+    const game::VoliskReferenceId refId =
+        storesLevelProgress_ ? gameCont->getUnlockedVoliskRefIdForCurrentLevel() : game::VoliskReferenceId::None;
     if (refId != game::VoliskReferenceId::None && voliskData) {
         const int index = voliskData->getVoliskIndexForRefId(refId);
         if (index >= 0 && gameCont->unlockVolisk(*voliskData, index)) {
@@ -481,7 +514,7 @@ void GameSceneController::voliskFlewOutOfWorldBounds() {
 void GameSceneController::showLevelEndScreen(const std::string& header, bool forceHideNextButton,
                                              bool allowReviewRequest, float fadeAmount, bool awardMedal) {
     const game::Medal medal = awardMedal ? gameCont->getMedalForCurrentLevel(starsPickedUp) : game::Medal::None;
-    if (trophyRules_) trophyRules_->levelEnded(medal);
+    if (trophyRules_ && storesLevelProgress_) trophyRules_->levelEnded(medal);
 
     playOnce(goalReachedSound);
     switch (medal) {
@@ -495,8 +528,10 @@ void GameSceneController::showLevelEndScreen(const std::string& header, bool for
         upgradeData ? upgradeData->getXPBoostMultiplier(upgradeLevel(static_cast<int>(game::UpgradeReferenceId::XPBoost)))
                     : 1.0f;
     xpAwarded = flight::roundHalfEven(static_cast<float>(starsPickedUp) * multiplier);
+    const int xpBefore = gameCont->getPlayerXP();
     gameCont->addToPlayerXP(xpAwarded);
     const int coinsEarned = coinsPickedUp + starsPickedUp / gui::Globals::STAR_TO_COIN_RATIO;
+    const int balanceBefore = gameCont->getPlayerAccountBalance();
     gameCont->addToPlayerAccountBalance(coinsEarned);
 
     resetRandomSpawn = true;
@@ -512,11 +547,13 @@ void GameSceneController::showLevelEndScreen(const std::string& header, bool for
     result.stars = starsPickedUp;
     result.coinsEarned = coinsEarned;
     result.xpAwarded = xpAwarded;
+    result.balanceBefore = balanceBefore;
+    result.xpBefore = xpBefore;
     result.unlockedTrophies = unlockedTrophiesThisLevel;
     result.unlockedVolisks = unlockedVolisksThisLevel;
-    screens_->showLevelComplete(result);
+    startRoutine(screens_->showLevelComplete(std::move(result)));
 
-    analytics::FlurryData::LogPlayedEvent(gameCont->getCurrentWorldName(), gameCont->getCurrentLevelName(),
+    analytics::FlurryData::LogPlayedEvent(getCurrentWorldName(), getCurrentLevelName(),
                                           getCurrentVoliskName(), std::string(game::medalName(medal)), false,
                                           starsPickedUp, playTime);
     enterState(LevelState::ShowingLevelEndScreen);
@@ -529,12 +566,16 @@ void GameSceneController::enterPause() {
     prePauseTimeScale = engine().time().timeScale();
     engine().time().setTimeScale(0.0f);
     paused = true;
+    if (fader) {
+        fader->fadeToColor(SCREENFADER_PAUSE_COLOR, SCREENFADER_PAUSE_TIME, true, gui::Globals::SCREENFADER_GUIZ_BEHIND_GUI);
+    }
     screens_->showPauseMenu();
 }
 
 engine::Routine GameSceneController::leavePause() {
     if (!paused || isExitingPause) co_return;
     isExitingPause = true;
+    if (fader) fader->fadeToClear(SCREENFADER_PAUSE_TIME);
     screens_->hidePauseMenu();
     if (levelState == LevelState::Playing) co_await screens_->resumeCountdown();
     engine().time().setTimeScale(prePauseTimeScale);
@@ -543,6 +584,7 @@ engine::Routine GameSceneController::leavePause() {
 }
 
 void GameSceneController::togglePause() {
+    if (leavingLevel) return;
     playOnce(pauseButtonSound);
     if (paused) {
         startRoutine(leavePause());
@@ -565,24 +607,58 @@ void GameSceneController::adHideWasClicked(const std::string&) {
     analytics::FlurryAnalytics::LogEvent("Did Hide Ad");
 }
 
-engine::Routine GameSceneController::loadMainMenuRoutine(int worldMenuToShow) {
-    co_await engine::waitRealSeconds(gui::Globals::SCREENFADER_LOADING_TIME);
-    gameCont->loadMainMenu(false, worldMenuToShow);
+engine::Routine GameSceneController::leaveLevel(int worldMenuToShow, bool toShop, bool nextLevel) {
+    if (fader) {
+        fader->fadeToColor(gui::Globals::SCREENFADER_LOADING_COLOR, gui::Globals::SCREENFADER_LOADING_TIME, true,
+                           gui::Globals::SCREENFADER_GUIZ_ONTOP);
+        menu::ScreenFader* waitFor = fader.get();
+        co_await engine::waitUntil([waitFor] { return !waitFor->isFading(); });
+    }
+    if (nextLevel) {
+        gameCont->loadNextLevel();
+    } else if (toShop) {
+        gameCont->loadMainMenu(true, -1);
+    } else {
+        gameCont->loadMainMenu(false, worldMenuToShow);
+    }
 }
 
-engine::Routine GameSceneController::loadNextLevelRoutine() {
-    co_await engine::waitRealSeconds(gui::Globals::SCREENFADER_LOADING_TIME);
-    gameCont->loadNextLevel();
+void GameSceneController::loadMainMenu(int worldMenuToShow) {
+    if (leavingLevel) return;
+    leavingLevel = true;
+    startRoutine(leaveLevel(worldMenuToShow, false, false));
 }
 
-void GameSceneController::loadMainMenu() { startRoutine(loadMainMenuRoutine(gameCont->getCurrentWorld())); }
+void GameSceneController::loadMainMenuAndGoToShop() {
+    if (leavingLevel) return;
+    leavingLevel = true;
+    startRoutine(leaveLevel(-1, true, false));
+}
+
+void GameSceneController::loadNextLevel() {
+    if (leavingLevel) return;
+    leavingLevel = true;
+    startRoutine(leaveLevel(-1, false, true));
+}
+
+void GameSceneController::loadMainMenu() { loadMainMenu(gameCont->getCurrentWorld()); }
 
 void GameSceneController::nextLevelButtonTapped() {
     if (!gameCont->isCurrentLevelLastInWorld()) {
-        startRoutine(loadNextLevelRoutine());
+        loadNextLevel();
     } else {
-        startRoutine(loadMainMenuRoutine(std::min(gameCont->getCurrentWorld() + 1, gameCont->getWorldCount() - 1)));
+        loadMainMenu(std::min(gameCont->getCurrentWorld() + 1, gameCont->getWorldCount() - 1));
     }
+}
+
+void GameSceneController::updateStatsBox() {
+    const int level = gameCont->getPlayerLevel();
+    const int from = game::GameController::getXPNeededForPlayerLevel(level);
+    const int to = game::GameController::getXPNeededForPlayerLevel(level + 1);
+    const float progress =
+        to > from ? std::clamp(static_cast<float>(gameCont->getPlayerXP() - from) / static_cast<float>(to - from), 0.0f, 1.0f)
+                  : 0.0f;
+    screens_->updateStatsBox(gameCont->getPlayerAccountBalance(), progress, gui::Globals::getLevelbarText(level, progress));
 }
 
 }  // namespace level

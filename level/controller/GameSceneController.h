@@ -20,6 +20,10 @@
 #include <string>
 #include <vector>
 
+namespace menu {
+class ScreenFader;
+}
+
 namespace game {
 class GameController;
 class TrophyData;
@@ -114,9 +118,26 @@ public:
     void reloadLevel();
     void nextLevelButtonTapped();
     void loadMainMenu();
+    // Leaving the level: each fades out first and is taken once; a second request while one is
+    // under way is dropped.
+    void loadMainMenu(int worldMenuToShow);
+    void loadMainMenuAndGoToShop();
+    void loadNextLevel();
+    bool isLeavingLevel() const { return leavingLevel; }
+    // The stats box's balance and player-level bar from what GameController holds now.
+    void updateStatsBox();
+    // False for a level that is not in the catalogue (the test course): it stores no medal and
+    // no level trophies under another level's keys.
+    bool storesLevelProgress() const { return storesLevelProgress_; }
+    // The names the screens show: the catalogue's, or the scene's and the level root's for a
+    // level the catalogue lacks.
+    std::string getCurrentWorldName() const;
+    std::string getCurrentLevelName() const;
+    menu::ScreenFader* getScreenFader() const { return fader.get(); }
 
     // The screens the controller drives; null goes back to showing nothing.
     void setScreens(LevelScreens* screens) { screens_ = screens ? screens : &noScreens_; }
+    bool isShowing(const LevelScreens* screens) const { return screens_ == screens; }
 
     // Attempt figures, for the screens and for tests.
     int getStarsPickedUp() const { return starsPickedUp; }
@@ -145,8 +166,7 @@ private:
     void playOnce(const engine::SoundClipAsset& clip, float volume = 1.0f);
     void enterPause();
     engine::Routine leavePause();
-    engine::Routine loadMainMenuRoutine(int worldMenuToShow);
-    engine::Routine loadNextLevelRoutine();
+    engine::Routine leaveLevel(int worldMenuToShow, bool toShop, bool nextLevel);
     void adWasClicked(const std::string& dummy);
     void adHideWasClicked(const std::string& dummy);
 
@@ -172,6 +192,8 @@ private:
     float starMagnetColliderSizeMultiplier = 1.0f;
     float speedzoneAniCount = 0.0f;
     float starPickupVolume = 1.0f;
+    bool leavingLevel = false;
+    bool storesLevelProgress_ = true;
     engine::Colour speedzoneCurrentColor;
 
     game::GameController* gameCont = nullptr;
@@ -181,6 +203,7 @@ private:
     engine::Ref<game::TrophyData> trophyData;
     engine::Ref<game::UpgradeData> upgradeData;
     engine::Ref<CameraScript> cameraScript;
+    engine::Ref<menu::ScreenFader> fader;
     std::unique_ptr<GameTrophyProgress> trophyProgress_;
     std::unique_ptr<LevelTrophyRules> trophyRules_;
 

@@ -20,13 +20,23 @@ void StatsBox2DBehaviour::registerFields(engine::FieldList<StatsBox2DBehaviour>&
         .field("levelBarText", &StatsBox2DBehaviour::levelBarText);
 }
 
-void StatsBox2DBehaviour::awake() { baseY = transform().localPosition().y; }
+void StatsBox2DBehaviour::awake() {
+    baseY = transform().localPosition().y;
+}
 
-void StatsBox2DBehaviour::init(StatsBox2DView view, bool initiallyHidden) {
-    // Read here, not at creation: the bar is laid out for the screen once its own element exists.
-    if (levelBarFill && fullBarWidth == 0.0f) fullBarWidth = levelBarFill->pixelInset().z;
+void StatsBox2DBehaviour::showView(StatsBox2DView view) {
+    currentView = targetView = view;
     if (starsView) starsView->setActive(view == StatsBox2DView::Stars);
     if (coinsAndLevelbarView) coinsAndLevelbarView->setActive(view == StatsBox2DView::CoinsAndLevelbar);
+}
+
+void StatsBox2DBehaviour::init(StatsBox2DView view, bool initiallyHidden) {
+    // Taken on the first call, when the fill has been laid out for the screen.
+    if (!hasSetInitialWidth && levelBarFill) {
+        fullBarWidth = levelBarFill->pixelInset().z;
+        hasSetInitialWidth = true;
+    }
+    showView(view);
     targetHidden = initiallyHidden;
     shownFactor = initiallyHidden ? 0.0f : 1.0f;
     place();
@@ -61,7 +71,9 @@ void StatsBox2DBehaviour::show() { targetHidden = false; }
 void StatsBox2DBehaviour::hide() { targetHidden = true; }
 
 void StatsBox2DBehaviour::update() {
-    const float target = targetHidden ? 0.0f : 1.0f;
+    const bool swapping = !targetHidden && currentView != targetView;
+    if (swapping && shownFactor == 0.0f) showView(targetView);
+    const float target = targetHidden || currentView != targetView ? 0.0f : 1.0f;
     if (shownFactor == target) return;
     const float step = ANI_SPEED * engine().time().unscaledDeltaTime();
     shownFactor = shownFactor < target ? std::min(target, shownFactor + step) : std::max(target, shownFactor - step);

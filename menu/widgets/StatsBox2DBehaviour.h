@@ -36,6 +36,9 @@ public:
     static void registerFields(engine::FieldList<StatsBox2DBehaviour>& f);
 
     void init(StatsBox2DView view, bool initiallyHidden);
+    // Slides out, swaps to the view and slides back.
+    void changeToView(StatsBox2DView view) { targetView = view; }
+    StatsBox2DView getCurrentView() const { return currentView; }
     void setCoinCount(int coins);
     void setStarCount(int stars);
     // 0..1 of the bar filled.
@@ -52,11 +55,15 @@ protected:
 
 private:
     void place();
+    void showView(StatsBox2DView view);
 
     float shownFactor = 1.0f;
     bool targetHidden = false;
     float baseY = 0.0f;
     float fullBarWidth = 0.0f;
+    bool hasSetInitialWidth = false;
+    StatsBox2DView currentView = StatsBox2DView::Stars;
+    StatsBox2DView targetView = StatsBox2DView::Stars;
 };
 
 }  // namespace menu

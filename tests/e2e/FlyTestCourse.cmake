@@ -7,10 +7,15 @@ execute_process(COMMAND ${PROGRAM} --headless --scene testcourse --input ${INPUT
 if(NOT code EQUAL 0)
   message(FATAL_ERROR "the run exited ${code}:\n${err}")
 endif()
-foreach(expect IN ITEMS "lvl.leisure00.Level1.medal=3" "player.xp=7" "player.accountbalance=3")
+# The course is no level of the catalogue: it leaves the first level's medal alone.
+foreach(expect IN ITEMS "lvl.leisure00.Level1.medal=" "player.xp=7" "player.accountbalance=3")
   string(REPLACE "=" ";" kv ${expect})
   list(GET kv 0 key)
-  list(GET kv 1 want)
+  list(LENGTH kv parts)
+  set(want "")
+  if(parts GREATER 1)
+    list(GET kv 1 want)
+  endif()
   execute_process(COMMAND sqlite3 ${WORK}/settings.db "SELECT value FROM settings WHERE key = '${key}'"
                   OUTPUT_VARIABLE got OUTPUT_STRIP_TRAILING_WHITESPACE RESULT_VARIABLE sqlcode)
   if(NOT sqlcode EQUAL 0 OR NOT got STREQUAL want)

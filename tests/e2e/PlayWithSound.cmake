@@ -19,11 +19,12 @@ file(READ ${WORK}/run.log log)
 if(NOT log MATCHES "Sound on disk")
   message(FATAL_ERROR "the run did not play through the disk audio driver:\n${log}")
 endif()
-# It is the scripted flight: it reached the goal with gold.
-execute_process(COMMAND sqlite3 ${WORK}/settings.db "SELECT value FROM settings WHERE key = 'lvl.leisure00.Level1.medal'"
-                OUTPUT_VARIABLE medal OUTPUT_STRIP_TRAILING_WHITESPACE)
-if(NOT medal STREQUAL "3")
-  message(FATAL_ERROR "the flight did not reach the goal with gold (medal '${medal}')")
+# It is the scripted flight: it reached the goal with its seven stars (the course stores no
+# medal: it is no level of the catalogue).
+execute_process(COMMAND sqlite3 ${WORK}/settings.db "SELECT value FROM settings WHERE key = 'player.xp'"
+                OUTPUT_VARIABLE xp OUTPUT_STRIP_TRAILING_WHITESPACE)
+if(NOT xp STREQUAL "7")
+  message(FATAL_ERROR "the flight did not reach the goal with its stars (XP '${xp}')")
 endif()
 execute_process(COMMAND ${SOUND_LEVELS} ${sound} ${MUSIC} RESULT_VARIABLE heard OUTPUT_VARIABLE report)
 message("${report}")

@@ -82,9 +82,15 @@ TEST_F(CourseFlightTest, TheScriptedFlightReachesTheGoalAndStoresItsResults) {
     const float playTime = c.getPlayTime();
     EXPECT_NEAR(playTime, (707 - 8) / 60.0f, 0.05f);
 
-    // The next run of the program reads what this one stored.
+    // The next run of the program reads what this one stored. The course is no level of the
+    // catalogue, so the first level's medal is left alone, and it says so once.
+    const auto lines = log.lines();
+    EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                            [](const engine::LogCapture::Line& line) { return line.text.find("is not in the catalogue") != std::string::npos; }),
+              1);
     reopenStore();
-    EXPECT_EQ(gc().getBestMedalForLevel(0, 0), game::Medal::Gold);
+    EXPECT_EQ(gc().getBestMedalForLevel(0, 0), game::Medal::None);
+    EXPECT_EQ(store().getInt("lvl.leisure00.Level1.medal", -1), -1);
     EXPECT_EQ(gc().getPlayerXP(), 7);
     EXPECT_EQ(gc().getPlayerAccountBalance(), 1 + 7 / 3);
     EXPECT_NEAR(gc().getTotalPlayTime(), playTime, 1e-3f);

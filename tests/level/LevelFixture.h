@@ -45,11 +45,17 @@ public:
     int starCount = 0;
     bool pauseButtonActive = false;
 
-    void showLevelStart(bool throwTextOnly) override { levelStarts.push_back(throwTextOnly); }
+    engine::Routine showLevelStart(bool throwTextOnly) override {
+        levelStarts.push_back(throwTextOnly);
+        return LevelScreens::showLevelStart(throwTextOnly);
+    }
     void setPauseButtonActive(bool active) override { pauseButtonActive = active; }
     void showTrophyPopup(game::TrophyReferenceId trophy) override { popups.push_back(trophy); }
     void setStarCount(int stars) override { starCount = stars; }
-    void showLevelComplete(const level::LevelResult& result) override { results.push_back(result); }
+    engine::Routine showLevelComplete(level::LevelResult result) override {
+        results.push_back(result);
+        return LevelScreens::showLevelComplete(std::move(result));
+    }
 };
 
 // A headless engine with physics on the shipped data folder and the built content, every
@@ -111,9 +117,14 @@ protected:
         return copy;
     }
 
-    static std::string courseText() {
+    // The course's scene text. Copied in as the catalogue's first level it would open with the
+    // tutorial, which only the tutorial's own tests want; the others fly without it.
+    static std::string courseText(bool withTutorial = false) {
         std::ifstream in(std::string(TARNWICK_DATA_DIR) + "/scenes/testcourse.json");
-        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+        std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+        const std::string tutorial = "\"tutorialTemplate\": \"Level/Tutorial\",";
+        if (const auto at = text.find(tutorial); !withTutorial && at != std::string::npos) text.erase(at, tutorial.size());
+        return text;
     }
 
     void openStore() { engine::SettingsStore::setCurrent(engine::SettingsStore::open(folder_.file("settings.db"))); }
@@ -185,6 +196,9 @@ protected:
         scripted_ = std::make_unique<engine::ScriptedInput>(*engine_, *input_, std::move(*timeline));
         engine_->setInputBackend(scripted_.get());
     }
+
+    // Back to the test's own input after a script.
+    void useDirectInput() { engine_->setInputBackend(direct_.get()); }
 
     // Holds a finger in the left (side < 0) or right steering zone for a number of frames.
     void steer(int side, int holdFrames, int finger = 1) {

@@ -1,0 +1,514 @@
+#include "LevelFixture.h"
+
+#include "level/screens/GUILevelStartBehaviour.h"
+#include "level/screens/LevelCompleteBehaviour.h"
+#include "level/screens/LevelHud.h"
+#include "level/screens/PauseMenuBehaviour.h"
+#include "level/screens/ResumeCountdownBehaviour.h"
+#include "level/screens/TutorialBehaviour.h"
+
+#include "game/trophy/TrophyData.h"
+#include "game/volisk/VoliskData.h"
+#include "menu/widgets/PopupBehaviour.h"
+#include "menu/widgets/StatsBox2DBehaviour.h"
+
+#include "engine/gui/GuiText.h"
+#include "engine/gui/GuiTexture.h"
+#include "engine/render/NullRenderer.h"
+#include "engine/render/RenderFrame.h"
+
+#include <algorithm>
+#include <map>
+#include <set>
+
+namespace level_test {
+
+using State = level::VoliskBehaviour::State;
+using level::LevelState;
+
+// The course with the screens of its own scene, watched through what each frame shows.
+class LevelScreensTest : public LevelFixture {
+protected:
+    void TearDown() override {
+        if (renderer_) engine().setRenderBackend(nullptr);
+        LevelFixture::TearDown();
+    }
+
+    level::LevelHud& open(const std::string& scene = level::LevelLauncher::TEST_COURSE_SCENE) {
+        renderer_ = std::make_unique<engine::NullRenderer>(engine());
+        engine().setRenderBackend(renderer_.get());
+        EXPECT_TRUE(level::LevelLauncher::startScene(engine(), scene));
+        frames(2);
+        auto* hud = controller()->sceneObject().getComponent<level::LevelHud>();
+        EXPECT_NE(hud, nullptr);
+        EXPECT_TRUE(controller()->isShowing(hud));
+        return *hud;
+    }
+
+    const engine::RenderFrame& frame() { return renderer_->lastFrame(); }
+    // Shown: drawn and not fully faded.
+    bool showsText(const std::string& text) {
+        for (const engine::GuiDraw& d : frame().gui) {
+            if (d.kind == engine::GuiDraw::Kind::Text && d.text == text && d.opacity > 0.0f) return true;
+        }
+        return false;
+    }
+    const engine::GuiDraw* drawn(const std::string& objectName) {
+        const engine::GuiDraw* d = frame().findGui(objectName);
+        return d && d->opacity > 0.0f ? d : nullptr;
+    }
+    // Frames until the text shows (or the frames run out); the frames it took.
+    int untilText(const std::string& text, int maxFrames = 60 * 30) {
+        for (int i = 0; i < maxFrames; ++i) {
+            if (showsText(text)) return i;
+            frames(1);
+        }
+        ADD_FAILURE() << "'" << text << "' never showed";
+        return maxFrames;
+    }
+
+    void tapAt(const glm::vec2& at, int finger = 0) {
+        input().apply(engine::InputChange::fingerDown(finger, at));
+        frames(1);
+        input().apply(engine::InputChange::fingerUp(finger, at));
+        frames(1);
+    }
+    void tap() { tapAt({SCREEN_WIDTH * 0.5f, SCREEN_HEIGHT * 0.6f}); }
+    void tapOn(const engine::GuiTexture* button) {
+        ASSERT_NE(button, nullptr);
+        tapAt(button->screenRect().center());
+    }
+
+    std::string textOf(const engine::GuiText* t) { return t ? t->text() : std::string("<none>"); }
+
+    // Runs the level-complete screen on results made up for the case, tapping through its waits
+    // until an offer pops up or the buttons show.
+    menu::PopupBehaviour* runScreenUntilOffer(level::LevelHud& hud, const level::LevelResult& result) {
+        level::LevelCompleteBehaviour& screen = *hud.getLevelComplete();
+        controller()->startRoutine(screen.showLevelComplete(result, hud.getStatsBox()));
+        for (int i = 0; i < 60 * 20; ++i) {
+            if (screen.getPopup() && screen.getPopup()->isVisible()) return screen.getPopup();
+            if (screen.areButtonsShown()) return nullptr;
+            frames(8);
+            tap();
+        }
+        ADD_FAILURE() << "the screen never reached its offers or buttons";
+        return nullptr;
+    }
+
+    std::unique_ptr<engine::NullRenderer> renderer_;
+};
+
+TEST_F(LevelScreensTest, TheStartBannerNamesTheLevelThenHintsTheThrowAndARetryOnlyHints) {
+    level::LevelHud& hud = open();
+    // The course is no level of the catalogue: it shows its own names, the world's half a second
+    // after the start, the level's half a second later, the throw hint five seconds in.
+    int t = 2;
+    t += untilText("testcourse");
+    EXPECT_NEAR(t, 30, 2);
+    t += untilText("Level1");
+    EXPECT_NEAR(t, 60, 2);
+    EXPECT_TRUE(drawn("PauseButton"));
+    EXPECT_FALSE(showsText("Press on the disc and flick it forwards"));
+    t += untilText("Press on the disc and flick it forwards");
+    EXPECT_NEAR(t, 300, 2);
+    EXPECT_FALSE(showsText("Level1"));
+    throwDisc();
+    EXPECT_FALSE(hud.getLevelStart()->isVisible());
+    EXPECT_FALSE(showsText("Press on the disc and flick it forwards"));
+
+    controller()->reloadLevel();
+    frames(2);
+    for (int i = 0; i < 60 * 5; ++i, frames(1)) EXPECT_FALSE(showsText("Level1"));
+    EXPECT_TRUE(showsText("Press on the disc and flick it forwards"));
+}
+
+// The goal with gold, a level-up (the player was 3 XP short of level 2) and the trophies of
+// the flight, untouched: each step shows in turn and the numbers end where the award put them.
+TEST_F(LevelScreensTest, AGoldFinishShowsHeaderMedalTrophiesCountUpLevelUpAndTheButtons) {
+    gc().addToPlayerXP(game::GameController::getXPNeededForPlayerLevel(2) - 3);
+    gc().addToPlayerAccountBalance(40);
+    level::LevelHud& hud = open();
+    useScript(level::LevelLauncher::TEST_COURSE_INPUT);
+    untilText("LEVEL COMPLETE");
+    const std::vector<int> trophies = controller()->getUnlockedTrophiesThisLevel();
+    ASSERT_FALSE(trophies.empty());
+    EXPECT_FALSE(drawn("FaderPlane")) << "the goal does not darken the level";
+    EXPECT_FALSE(drawn("PauseButton"));
+
+    // The medal, its name a second later; the gold glows.
+    for (int i = 0; i < 30 && !drawn("Medal"); ++i) frames(1);
+    ASSERT_TRUE(drawn("Medal"));
+    EXPECT_NE(frame().findGui("Medal")->texture->path().find("medal_gold"), std::string::npos);
+    EXPECT_TRUE(drawn("OverlayGlow"));
+    EXPECT_GE(untilText("GOLD MEDAL!"), 55);
+
+    // Every trophy of the flight, in order.
+    const game::TrophyData& data = *controller()->getTrophyData();
+    for (int trophy : trophies) untilText(data.getTrophyName(trophy), 60 * 6);
+    EXPECT_TRUE(showsText("NEW TROPHY!"));
+
+    // Count-up into the stats box, the bar across the level-up.
+    menu::StatsBox2DBehaviour& box = *hud.getStatsBox();
+    untilText("0", 60 * 6);
+    bool glowed = false;
+    std::set<std::string> barTexts;
+    for (int i = 0; i < 60 * 12 && !hud.getLevelComplete()->areButtonsShown(); ++i) {
+        frames(1);
+        glowed = glowed || drawn("LevelBarGlow");
+        barTexts.insert(textOf(hud.getLevelComplete()->levelBarText));
+    }
+    ASSERT_TRUE(hud.getLevelComplete()->areButtonsShown());
+    EXPECT_TRUE(glowed);
+    EXPECT_TRUE(barTexts.count("LEVEL 1 (100%)")) << "the bar fills the old level first";
+    EXPECT_EQ(box.getCurrentView(), menu::StatsBox2DView::CoinsAndLevelbar);
+    EXPECT_EQ(box.coinText(), "43");
+    const float progress = 4.0f / (game::GameController::getXPNeededForPlayerLevel(3) - 24);
+    EXPECT_EQ(textOf(hud.getLevelComplete()->levelBarText), gui::Globals::getLevelbarText(2, progress));
+    for (const char* button : {"MainMenuButton", "RetryButton", "ShopButton"}) EXPECT_TRUE(drawn(button)) << button;
+}
+
+// Taps cut each wait short: the medal, each trophy and the count-up, which jumps to its end
+// without the level-up glow.
+TEST_F(LevelScreensTest, TapsSkipTheMedalTheTrophiesAndTheCountUp) {
+    gc().addToPlayerXP(game::GameController::getXPNeededForPlayerLevel(2) - 3);
+    level::LevelHud& hud = open();
+    useScript(level::LevelLauncher::TEST_COURSE_INPUT);
+    untilText("LEVEL COMPLETE");
+    const std::vector<int> trophies = controller()->getUnlockedTrophiesThisLevel();
+    const game::TrophyData& data = *controller()->getTrophyData();
+    for (int i = 0; i < 30 && !drawn("Medal"); ++i) frames(1);
+    frames(10);
+    tap();
+    EXPECT_LT(untilText("NEW TROPHY!"), 20) << "the medal stays its four seconds";
+    level::LevelCompleteBehaviour& screen = *hud.getLevelComplete();
+    for (int trophy : trophies) {
+        // The screen's own name text: the popup of play may still show the same name.
+        int waited = 0;
+        for (; waited < 60 * 4 && textOf(screen.trophyName) != data.getTrophyName(trophy); ++waited) frames(1);
+        EXPECT_LT(waited, 30) << "the trophy before stays its three seconds: " << data.getTrophyName(trophy);
+        frames(15);
+        tap();
+    }
+    for (int i = 0; i < 60 * 4 && textOf(screen.starCountText) == "0"; ++i) frames(1);
+    ASSERT_NE(textOf(screen.starCountText), "0") << "the count-up never started";
+    ASSERT_NE(textOf(screen.starCountText), "7");
+    tap();
+    EXPECT_EQ(textOf(screen.starCountText), "7");
+    EXPECT_EQ(textOf(screen.coinCountText), "3");
+    bool glowed = false;
+    for (int i = 0; i < 60 * 6 && !screen.areButtonsShown(); ++i) {
+        frames(1);
+        glowed = glowed || drawn("LevelBarGlow");
+    }
+    EXPECT_TRUE(screen.areButtonsShown());
+    EXPECT_FALSE(glowed);
+}
+
+TEST_F(LevelScreensTest, ACrashAndAFlightOutOfTheWorldEndWithoutAMedalUnderTheirHeader) {
+    level::LevelHud& hud = open();
+    throwDisc();
+    steer(+1, 40);  // into the rock wall beside the first stretch
+    flyUntilEnded();
+    ASSERT_EQ(disc()->getState(), State::Crashed);
+    untilText("TRY AGAIN", 10);
+    level::LevelCompleteBehaviour& screen = *hud.getLevelComplete();
+    for (int i = 0; i < 60 * 8 && !screen.areButtonsShown(); ++i) {
+        frames(1);
+        EXPECT_FALSE(drawn("Medal"));
+    }
+    ASSERT_TRUE(screen.areButtonsShown());
+    EXPECT_NEAR(frame().findGui("FaderPlane")->opacity, level::GameSceneController::FADEAMOUNT_CRASHED, 1e-3);
+    EXPECT_FALSE(drawn("NextLevelButton"));
+    // The two remaining buttons sit either side of the centre.
+    const float left = drawn("MainMenuButton")->rect.center().x;
+    const float right = drawn("RetryButton")->rect.center().x;
+    EXPECT_NEAR(left + right, static_cast<float>(SCREEN_WIDTH), 2.0f);
+
+    // Out of the world the level goes black behind the header.
+    controller()->reloadLevel();
+    frames(2);
+    throwDisc();
+    frames(5);
+    controller()->voliskFlewOutOfWorldBounds();
+    untilText("FLEW TOO FAR", 10);
+    frames(90);
+    EXPECT_NEAR(frame().findGui("FaderPlane")->opacity, 1.0f, 1e-3);
+    EXPECT_FALSE(drawn("Medal"));
+}
+
+TEST_F(LevelScreensTest, RetryFromTheButtonRowStartsANewAttemptAtOnce) {
+    level::LevelHud& hud = open();
+    level::LevelCompleteBehaviour& screen = *hud.getLevelComplete();
+    throwDisc();
+    controller()->voliskFlewOutOfWorldBounds();
+    for (int i = 0; i < 60 * 10 && !screen.areButtonsShown(); ++i) frames(1);
+    ASSERT_TRUE(screen.areButtonsShown());
+    tapOn(screen.retryButton);
+    EXPECT_EQ(controller()->getCurrentLevelRetries(), 1);
+    EXPECT_EQ(controller()->getLevelState(), LevelState::ShowingLevelStartScreen);
+    frames(1);
+    EXPECT_FALSE(drawn("RetryButton"));
+    EXPECT_FALSE(showsText("FLEW TOO FAR"));
+    EXPECT_FALSE(drawn("FaderPlane"));
+}
+
+TEST_F(LevelScreensTest, NextLevelFadesOutAndLoadsTheNextLevelOnceWhateverElseIsTapped) {
+    std::vector<std::string> loads;
+    game::GamePlatform::setSceneLoader([&](const std::string& scene) { loads.push_back(scene); });
+    // The course standing in as the catalogue's first level, so its next level is open.
+    startEngine(copyOfData("leisure00", courseText()));
+    level::LevelHud& hud = open("leisure00");
+    level::LevelCompleteBehaviour& screen = *hud.getLevelComplete();
+    useScript(level::LevelLauncher::TEST_COURSE_INPUT);
+    for (int i = 0; i < 60 * 60 && !screen.areButtonsShown(); ++i) frames(1);
+    ASSERT_TRUE(screen.areButtonsShown());
+    ASSERT_TRUE(drawn("NextLevelButton"));
+    useDirectInput();
+    // Next, and retry tapped while the screen fades out: one action only.
+    tapOn(screen.nextLevelButton);
+    EXPECT_TRUE(controller()->isLeavingLevel());
+    tapOn(screen.retryButton);
+    tapOn(screen.nextLevelButton);
+    EXPECT_TRUE(loads.empty()) << "the level is left once the fader has covered it";
+    for (int i = 0; i < 60 && loads.empty(); ++i) frames(1);
+    ASSERT_EQ(loads, std::vector<std::string>{"loading"});
+    EXPECT_EQ(controller()->getCurrentLevelRetries(), 0);
+    EXPECT_EQ(game::GameController::getSceneToLoad(), gc().getSceneNameForLevel(0, 1));
+    EXPECT_EQ(gc().getCurrentLevel(), 1);
+    EXPECT_EQ(frame().findGui("ScreenFader obj")->opacity, 1.0f) << "the loading colour covers everything";
+    frames(30);
+    EXPECT_EQ(loads.size(), 1u);
+}
+
+TEST_F(LevelScreensTest, ThePauseButtonAndEscapePauseTheCountdownResumes) {
+    level::LevelHud& hud = open();
+    throwDisc();
+    frames(20);
+    ASSERT_EQ(controller()->getLevelState(), LevelState::Playing);
+    // A touch on the pause button (or just beside it) pauses.
+    const engine::ScreenRect button = hud.getPauseButton()->screenRect();
+    tapAt({button.x - button.width * 0.4f, button.center().y});
+    ASSERT_TRUE(controller()->isPaused());
+    EXPECT_EQ(engine().time().timeScale(), 0.0f);
+    frames(20);
+    EXPECT_TRUE(showsText("PAUSED"));
+    EXPECT_TRUE(showsText("testcourse"));
+    const engine::GuiDraw* shade = drawn("ScreenFader obj");
+    ASSERT_NE(shade, nullptr);
+    EXPECT_NEAR(shade->opacity, 0.3f, 1e-3f);
+    EXPECT_LT(shade->depth, frame().findGui("Panel")->depth) << "the menu shows above the shade";
+
+    // Escape leaves the pause: "3", "2", "1" on real time while the game stands still, then "GO!".
+    const glm::vec3 held = discPosition();
+    input().apply(engine::InputChange::backKey());
+    frames(1);
+    EXPECT_FALSE(showsText("PAUSED"));
+    std::vector<std::string> shown;
+    int framesStill = 0;
+    for (int i = 0; i < 150 && controller()->isPaused(); ++i) {
+        const std::string& t = hud.getResumeCountdown()->shownText();
+        if (shown.empty() || shown.back() != t) shown.push_back(t);
+        if (discPosition() == held) ++framesStill;
+        frames(1);
+    }
+    EXPECT_FALSE(controller()->isPaused());
+    EXPECT_EQ(shown, (std::vector<std::string>{"3", "2", "1"}));
+    EXPECT_GE(framesStill, 108);
+    EXPECT_LE(framesStill, 116);
+    EXPECT_EQ(hud.getResumeCountdown()->shownText(), "GO!");
+    EXPECT_EQ(engine().time().timeScale(), 1.0f);
+    frames(70);
+    EXPECT_FALSE(hud.getResumeCountdown()->isShowing());
+    EXPECT_GT(discPosition().z, held.z);
+
+    // Escape opens it again; at the level end the pause button is gone and Escape does nothing.
+    input().apply(engine::InputChange::backKey());
+    frames(1);
+    EXPECT_TRUE(controller()->isPaused());
+    input().apply(engine::InputChange::backKey());
+    frames(120);
+    controller()->voliskFlewOutOfWorldBounds();
+    frames(1);
+    EXPECT_FALSE(drawn("PauseButton"));
+    input().apply(engine::InputChange::backKey());
+    frames(1);
+    EXPECT_FALSE(controller()->isPaused());
+}
+
+TEST_F(LevelScreensTest, ThePauseMenuTogglesSoundAndSteeringAndRetriesAsAQuit) {
+    level::LevelHud& hud = open();
+    throwDisc();
+    frames(30);
+    controller()->togglePause();
+    frames(1);
+    level::PauseMenuBehaviour& menu = *hud.getPauseMenu();
+    const bool soundWas = gc().isSoundOn();
+    tapOn(menu.soundOnOffButton);
+    EXPECT_NE(gc().isSoundOn(), soundWas);
+    EXPECT_EQ(menu.soundOnOffButton->texture(), (gc().isSoundOn() ? menu.soundOnTexture : menu.soundOffTexture).shared());
+    tapOn(menu.controlsButton);
+    EXPECT_EQ(gc().getControlScheme(), game::ControlScheme::Tilt);
+    EXPECT_EQ(menu.controlsButton->texture(), menu.controlsButtonTextureTilt.shared());
+    tapOn(menu.controlsButton);
+
+    // A touch that begins on retry and ends on the menu button does nothing.
+    input().apply(engine::InputChange::fingerDown(0, menu.retryButton->screenRect().center()));
+    frames(1);
+    input().apply(engine::InputChange::fingerUp(0, menu.mainMenuButton->screenRect().center()));
+    frames(1);
+    EXPECT_TRUE(menu.isVisible());
+    EXPECT_FALSE(controller()->isLeavingLevel());
+
+    log.clear();
+    tapOn(menu.retryButton);
+    EXPECT_FALSE(menu.isVisible());
+    EXPECT_EQ(controller()->getCurrentLevelRetries(), 1);
+    EXPECT_FALSE(controller()->isPaused());
+    EXPECT_EQ(engine().time().timeScale(), 1.0f);
+    EXPECT_TRUE(log.contains("Played")) << "the interrupted attempt is reported";
+    EXPECT_TRUE(log.contains("quit"));
+}
+
+TEST_F(LevelScreensTest, TheTutorialOfAFirstAttemptEndsWithTheChosenSteeringStored) {
+    startEngine(copyOfData("leisure00", courseText(true)));
+    level::LevelHud& hud = open("leisure00");
+    level::TutorialBehaviour* tutorial = hud.getTutorial();
+    ASSERT_NE(tutorial, nullptr);
+    EXPECT_EQ(controller()->getLevelState(), LevelState::ShowingTutorial);
+    EXPECT_EQ(disc()->getState(), State::Idle);
+    EXPECT_TRUE(showsText("THROW"));
+    EXPECT_FALSE(drawn("BackButton"));
+    tap();
+    tap();
+    ASSERT_EQ(tutorial->getCurrentScreen(), 2);
+    EXPECT_TRUE(showsText("HOW DO YOU STEER?"));
+    ASSERT_EQ(gc().getControlScheme(), game::ControlScheme::Tap);
+    // The first tap on tilt selects it, the second confirms.
+    tapOn(tutorial->controlsButtonTilt);
+    EXPECT_EQ(gc().getControlScheme(), game::ControlScheme::Tilt);
+    EXPECT_EQ(tutorial->getActiveControlButton(), tutorial->controlsButtonTilt);
+    EXPECT_EQ(controller()->getLevelState(), LevelState::ShowingTutorial);
+    tapOn(tutorial->controlsButtonTilt);
+    EXPECT_EQ(controller()->getLevelState(), LevelState::ShowingLevelStartScreen);
+    EXPECT_EQ(disc()->getState(), State::Ready);
+    EXPECT_FALSE(showsText("HOW DO YOU STEER?"));
+    controller()->reloadLevel();
+    EXPECT_EQ(controller()->getLevelState(), LevelState::ShowingLevelStartScreen) << "a retry shows no tutorial";
+
+    // The next run of the program steers as chosen.
+    reopenStore();
+    EXPECT_EQ(gc().getControlScheme(), game::ControlScheme::Tilt);
+}
+
+// Mended: a level-up across several levels offers a bonus level opened by any of them (not only
+// by the last), and the XP bar starts in the level the player had.
+TEST_F(LevelScreensTest, ALevelUpAcrossSeveralLevelsOffersTheBonusLevelOpenedOnTheWay) {
+    int opener = -1;
+    for (int level = 2; level < 30 && opener < 0; ++level) {
+        if (gc().getBonusWorldWithLevelWithUnlockLevel(level) >= 0 && gc().getBonusWorldWithLevelWithUnlockLevel(level + 1) < 0) {
+            opener = level;
+        }
+    }
+    ASSERT_GT(opener, 2);
+    const int bonusWorld = gc().getBonusWorldWithLevelWithUnlockLevel(opener);
+    level::LevelHud& hud = open();
+    level::LevelResult result;
+    result.header = "LEVEL COMPLETE";
+    result.stars = 5;
+    result.xpBefore = game::GameController::getXPNeededForPlayerLevel(opener - 1);
+    result.xpAwarded = game::GameController::getXPNeededForPlayerLevel(opener + 1) - result.xpBefore;
+    controller()->startRoutine(hud.getLevelComplete()->showLevelComplete(result, hud.getStatsBox()));
+    for (int i = 0; i < 60 && !drawn("LevelBar"); ++i) frames(1);
+    EXPECT_EQ(textOf(hud.getLevelComplete()->levelBarText), gui::Globals::getLevelbarText(opener - 1, 0.0f));
+    controller()->stopAllRoutines();
+
+    menu::PopupBehaviour* popup = runScreenUntilOffer(hud, result);
+    ASSERT_NE(popup, nullptr);
+    EXPECT_TRUE(showsText("AMAZING!"));
+    tapOn(popup->okLargeButton);
+    EXPECT_TRUE(controller()->isLeavingLevel());
+    for (int i = 0; i < 60 && game::GameController::getSceneToLoad() != "mainmenu"; ++i) frames(1);
+    EXPECT_EQ(game::GameController::getSceneToLoad(), "mainmenu");
+    EXPECT_EQ(gc().getMainMenuWorldMenu(), bonusWorld);
+    EXPECT_FALSE(showsText("COOL!")) << "no shop offer follows";
+}
+
+// Mended: the shop offer comes only when a disc at the price just reached can still be bought
+// at the player's level.
+TEST_F(LevelScreensTest, TheShopOfferNeedsADiscThatCanBeBoughtAtThePriceReached) {
+    struct Case {
+        const char* name;
+        int playerLevel;
+        bool allAtThePriceOwned;
+        bool offered;
+    };
+    for (const Case& c : {Case{"a disc to buy", 2, false, true}, Case{"its level not reached", 1, false, false},
+                          Case{"all at that price owned", 2, true, false}}) {
+        SCOPED_TRACE(c.name);
+        startEngine(TARNWICK_DATA_DIR);
+        store().deleteAll();
+        reopenStore();
+        gc().addToPlayerXP(game::GameController::getXPNeededForPlayerLevel(c.playerLevel));
+        level::LevelHud& hud = open();
+        game::VoliskData& discs = *controller()->getVoliskData();
+        const int price = discs.getVoliskPriceTiers().at(1);
+        if (c.allAtThePriceOwned) {
+            gc().addToPlayerAccountBalance(price * discs.getCount());
+            for (int i = 0; i < discs.getCount(); ++i) {
+                if (discs.getVoliskUnlockCost(i) == price) gc().buyVolisk(discs, i);
+            }
+        }
+        level::LevelResult result;
+        result.header = "LEVEL COMPLETE";
+        result.coinsEarned = 10;
+        result.balanceBefore = price - 5;
+        result.xpBefore = gc().getPlayerXP();
+        menu::PopupBehaviour* popup = runScreenUntilOffer(hud, result);
+        EXPECT_EQ(popup != nullptr, c.offered);
+        if (popup) {
+            EXPECT_TRUE(showsText("COOL!"));
+            tapOn(popup->cancelButton);
+            for (int i = 0; i < 60 * 5 && !hud.getLevelComplete()->areButtonsShown(); ++i) frames(1);
+            EXPECT_TRUE(hud.getLevelComplete()->areButtonsShown()) << "a refused offer leads to the buttons";
+        }
+    }
+}
+
+// Faults mended: a tutorial page index outside the pages is refused, a tutorial without pages
+// lets the level start, and a scene without some screens still plays to its end.
+TEST_F(LevelScreensTest, ScreensThatAreMissingOrEmptyNeverStopTheLevel) {
+    std::string course = courseText(true);
+    for (const char* field : {"\"statsBoxTemplate\": \"Level/StatsBox\",", "\"trophyPopupTemplate\": \"Level/TrophyPopup\","}) {
+        course.erase(course.find(field), std::string(field).size());
+    }
+    const std::filesystem::path data = copyOfData("leisure00", course);
+    {
+        std::ifstream in(data / "templates" / "Level" / "Tutorial.json");
+        std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+        const std::string pages = "\"page1\",\n      \"page2\",\n      \"page3\"";
+        ASSERT_NE(text.find(pages), std::string::npos);
+        text.erase(text.find(pages), pages.size());
+        std::ofstream(data / "templates" / "Level" / "Tutorial.json") << text;
+    }
+    startEngine(data);
+    level::LevelHud& hud = open("leisure00");
+    EXPECT_TRUE(log.contains(engine::LogLevel::Warning, "LevelHud has no stats box template"));
+    EXPECT_TRUE(log.contains(engine::LogLevel::Error, "has no pages"));
+    EXPECT_EQ(controller()->getLevelState(), LevelState::ShowingLevelStartScreen);
+    EXPECT_FALSE(log.contains(engine::LogLevel::Error, "Unexpected state"));
+
+    useScript(level::LevelLauncher::TEST_COURSE_INPUT);
+    for (int i = 0; i < 60 * 60 && !hud.getLevelComplete()->areButtonsShown(); ++i) frames(1);
+    EXPECT_TRUE(disc()->isGoalReached());
+    EXPECT_TRUE(hud.getLevelComplete()->areButtonsShown());
+
+    level::TutorialBehaviour& tutorial = *hud.getTutorial();
+    tutorial.screens.push_back(nullptr);
+    tutorial.setScreen(0);
+    tutorial.setScreen(3);
+    EXPECT_TRUE(log.contains(engine::LogLevel::Error, "index out of bounds: 3"));
+    EXPECT_EQ(tutorial.getCurrentScreen(), 0);
+}
+
+}  // namespace level_test
