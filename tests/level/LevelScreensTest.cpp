@@ -14,6 +14,7 @@
 
 #include "engine/gui/GuiText.h"
 #include "engine/gui/GuiTexture.h"
+#include "engine/EngineRegistration.h"
 #include "engine/render/NullRenderer.h"
 #include "engine/render/RenderFrame.h"
 
@@ -35,7 +36,8 @@ protected:
     }
 
     level::LevelHud& open(const std::string& scene = level::LevelLauncher::TEST_COURSE_SCENE) {
-        renderer_ = std::make_unique<engine::NullRenderer>(engine());
+        renderer_ = std::make_unique<engine::NullRenderer>();
+        engine::registerEngineAssetLoaders(engine());
         engine().setRenderBackend(renderer_.get());
         EXPECT_TRUE(level::LevelLauncher::startScene(engine(), scene));
         frames(2);

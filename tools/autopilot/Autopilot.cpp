@@ -1,9 +1,11 @@
 #include "Autopilot.h"
 
 #include "level/controller/GameSceneController.h"
+#include "level/screens/TutorialBehaviour.h"
 #include "level/volisk/VoliskBehaviour.h"
 
 #include "engine/Engine.h"
+#include "engine/gui/GuiTexture.h"
 #include "engine/physics/PhysicsBody.h"
 #include "engine/render/Camera.h"
 
@@ -35,6 +37,21 @@ void Autopilot::steer(LevelRun& run, int side) {
     held_ = side;
 }
 
+void Autopilot::tutorialStep(LevelRun& run) {
+    constexpr int TAP_EVERY = 20;
+    constexpr int TUTORIAL_FINGER = 0;
+    auto* tutorial = run.engine().findObjectOfType<level::TutorialBehaviour>();
+    if (!tutorial) return;
+    const int step = tutorialFrames_++ % TAP_EVERY;
+    const int last = static_cast<int>(tutorial->screens.size()) - 1;
+    glm::vec2 at(LevelRun::SCREEN_WIDTH * 0.5f, LevelRun::SCREEN_HEIGHT * 0.5f);
+    if (tutorial->getCurrentScreen() >= last && tutorial->getActiveControlButton()) {
+        at = tutorial->getActiveControlButton()->screenRect().center();
+    }
+    if (step == 0) run.touch(engine::InputChange::fingerDown(TUTORIAL_FINGER, at));
+    if (step == 2) run.touch(engine::InputChange::fingerUp(TUTORIAL_FINGER, at));
+}
+
 void Autopilot::operator()(LevelRun& run, std::uint64_t) {
     using State = level::VoliskBehaviour::State;
     level::VoliskBehaviour* disc = run.disc();
@@ -42,6 +59,11 @@ void Autopilot::operator()(LevelRun& run, std::uint64_t) {
     ++phaseFrames_;
     switch (phase_) {
         case Phase::WaitForReady:
+            if (controller && controller->getLevelState() == level::LevelState::ShowingTutorial) {
+                tutorialStep(run);
+                phaseFrames_ = 0;
+                break;
+            }
             if (disc && controller && disc->getState() == State::Ready &&
                 controller->getLevelState() == level::LevelState::ShowingLevelStartScreen) {
                 if (phaseFrames_ > settings_.waitFrames) {

@@ -32,6 +32,9 @@ private:
 
     void steer(LevelRun& run, int side);
     void flyStep(LevelRun& run);
+    // Reads the first level's tutorial as a player does: a tap on each page, then a tap on the
+    // steering already chosen (tap), which confirms it and lets the level start.
+    void tutorialStep(LevelRun& run);
 
     std::vector<glm::vec3> line_;
     Settings settings_;
@@ -41,6 +44,7 @@ private:
     glm::vec3 flickAt_{0.0f};
     std::size_t progress_ = 0;
     int held_ = 0;  // -1 left, 1 right, 0 none
+    int tutorialFrames_ = 0;
 };
 
 }  // namespace pilot

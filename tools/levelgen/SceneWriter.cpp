@@ -182,7 +182,18 @@ Json sceneFor(const SceneInfo& info, const std::vector<BuiltLevel*>& roots) {
                                     {"levelFailedSound", "Sounds/level_failed"},
                                     {"pauseButtonSound", "Sounds/click"}}}},
                        {{"type", "AudioSource"}, {"fields", {{"playOnAwake", false}}}},
-                       {{"type", "BasicLevelScreens"}}})}});
+                       {{"type", "LevelHud"},
+                        {"fields", {{"levelStartTemplate", "Level/LevelStart"},
+                                    {"trophyPopupTemplate", "Level/TrophyPopup"},
+                                    {"statsBoxTemplate", "Level/StatsBox"},
+                                    {"pauseButtonTemplate", "Level/PauseButton"},
+                                    {"pauseMenuTemplate", "Level/PauseMenu"},
+                                    {"resumeCountdownTemplate", "Level/ResumeCountdown"},
+                                    {"levelCompleteTemplate", "Level/LevelComplete"},
+                                    {"tutorialTemplate", "Level/Tutorial"},
+                                    {"tapHelperLeftTemplate", "Level/TapHelperLeft"},
+                                    {"tapHelperRightTemplate", "Level/TapHelperRight"}}}},
+                       {{"type", "ScreenFader"}}})}});
     Json ids = Json::array();
     for (const BuiltLevel* r : roots) ids.push_back(r->root["id"]);
     objects.push_back({{"name", "LevelRootObjects"},
