@@ -9,6 +9,7 @@
 #include <optional>
 
 namespace engine {
+class GlRenderer;
 class GlWindow;
 }
 
@@ -48,7 +49,8 @@ private:
     // Loads the first scene (or starts the chosen level); false, logged, when it cannot.
     bool start(engine::Engine& engine) const;
     bool frameLimitReached(long long framesRun, double realSeconds) const;
-    void reportBenchmark(const engine::GlWindow& window, const FrameStatistics& course, const FrameStatistics& clear,
+    void reportBenchmark(const engine::GlWindow& window, const engine::GlRenderer& renderer,
+                         const FrameStatistics& course, const FrameStatistics& clear,
                          std::optional<double> startUpSeconds, std::size_t drawCalls, std::size_t triangles) const;
 
     ProgramOptions options_;
