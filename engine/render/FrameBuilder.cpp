@@ -22,6 +22,7 @@
 
 #include <algorithm>
 #include <typeinfo>
+#include <unordered_map>
 #include <utility>
 
 namespace engine {
@@ -177,11 +178,7 @@ class KindCache {
 public:
     Kind of(Component& c) {
         const std::type_info* type = &typeid(c);
-        for (const auto& [known, kind] : known_) {
-            if (known == type) {
-                return kind;
-            }
-        }
+        if (const auto found = known_.find(type); found != known_.end()) return found->second;
         const Kind kind = dynamic_cast<Camera*>(&c)         ? Kind::Camera
                           : dynamic_cast<MeshRenderer*>(&c) ? Kind::MeshRenderer
                           : dynamic_cast<Text3D*>(&c)       ? Kind::Text3D
@@ -192,18 +189,20 @@ public:
                           : dynamic_cast<Glow*>(&c)            ? Kind::Glow
                           : dynamic_cast<SceneLighting*>(&c)   ? Kind::Lighting
                                                                : Kind::Other;
-        known_.emplace_back(type, kind);
+        known_.emplace(type, kind);
         return kind;
     }
 
 private:
-    std::vector<std::pair<const std::type_info*, Kind>> known_;
+    std::unordered_map<const std::type_info*, Kind> known_;
 };
 
 Gathered gather(Engine& engine, const glm::vec2& screenSize) {
     Gathered g;
     const double now = engine.time().gameTime();
-    KindCache kinds;
+    // Kept from frame to frame: a type's kind never changes, and finding it takes up to nine
+    // dynamic casts.
+    thread_local KindCache kinds;
     const std::vector<Component*> components = engine.findObjectsOfType<Component>();
     g.scene.reserve(components.size() / 2);
     // One pass in creation order, so equal GUI depths keep the order the elements were made in.
