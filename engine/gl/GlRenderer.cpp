@@ -269,10 +269,12 @@ std::unique_ptr<GlRenderer> GlRenderer::create(GlWindow& window, std::string& er
     renderer->impl_ = std::make_unique<Impl>();
     Impl& impl = *renderer->impl_;
     std::string why;
-    // The full variants are built now: they are the fallbacks, and if they build the others do.
+    // The full variant of the device's way of lighting is built now: it is the fallback, and if
+    // it builds the others do. The other way is never asked for on this device.
     impl.vertexLighting = window.softwareRenderer();
     impl.textures.setTrilinear(!window.softwareRenderer());
-    if (!impl.buildVariant(Impl::FULL | Impl::LIT, why) || !impl.buildVariant(Impl::FULL | Impl::VERTEX_LIT, why) ||
+    const unsigned lighting = impl.vertexLighting ? Impl::VERTEX_LIT : Impl::LIT;
+    if (!impl.buildVariant(Impl::FULL | lighting, why) ||
         !impl.sky.build(GlShaders::SKY_VERTEX, GlShaders::SKY_FRAGMENT, why) ||
         !impl.gui.build(GlShaders::GUI_VERTEX, GlShaders::GUI_FRAGMENT, why)) {
         error = "The OpenGL shaders cannot be built (" + why + "); run with --headless to play without a window";
