@@ -271,8 +271,9 @@ CameraPass cameraPass(const Camera& camera, const Gathered& g, const glm::vec2& 
     std::vector<DrawKey> keys;
     seen.reserve(scene.size());
     keys.reserve(scene.size());
+    const glm::vec2 half = pass.projection.viewHalfExtents();
     for (const SceneDraw& draw : scene) {
-        if (camera.seesLayer(draw.layer) && pass.projection.canSee(draw.worldBounds)) {
+        if (camera.seesLayer(draw.layer) && pass.projection.canSee(draw.worldBounds, half)) {
             seen.push_back(&draw);
             keys.push_back({draw.queue, glm::distance(pass.projection.position, draw.worldBounds.center)});
         }
