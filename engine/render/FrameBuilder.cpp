@@ -249,16 +249,24 @@ Gathered gather(Engine& engine, const glm::vec2& screenSize) {
     return g;
 }
 
-template <class Draw> std::vector<Draw> seenBy(const Camera& camera, const std::vector<Draw>& draws) {
+// Moved out of draws when take is set (the last camera's pass).
+template <class Draw> std::vector<Draw> seenBy(const Camera& camera, std::vector<Draw>& draws, bool take) {
     std::vector<Draw> out;
-    for (const Draw& draw : draws) {
-        if (camera.seesLayer(draw.layer)) out.push_back(draw);
+    for (Draw& draw : draws) {
+        if (!camera.seesLayer(draw.layer)) continue;
+        if (take) {
+            out.push_back(std::move(draw));
+        } else {
+            out.push_back(draw);
+        }
     }
     return out;
 }
 
-CameraPass cameraPass(const Camera& camera, const Gathered& g, const glm::vec2& screenSize) {
-    const std::vector<SceneDraw>& scene = g.scene;
+// The last camera's pass takes the gathered draws instead of copying them (each one's mesh and
+// material are shared pointers, and counting them up and down is most of a copy's cost).
+CameraPass cameraPass(const Camera& camera, Gathered& g, const glm::vec2& screenSize, bool last) {
+    std::vector<SceneDraw>& scene = g.scene;
     CameraPass pass;
     pass.cameraName = camera.sceneObject().name();
     pass.depth = camera.depth();
@@ -267,12 +275,12 @@ CameraPass cameraPass(const Camera& camera, const Gathered& g, const glm::vec2& 
     pass.cullingMask = camera.cullingMask();
     pass.projection = camera.projection(screenSize);
 
-    std::vector<const SceneDraw*> seen;
+    std::vector<SceneDraw*> seen;
     std::vector<DrawKey> keys;
     seen.reserve(scene.size());
     keys.reserve(scene.size());
     const glm::vec2 half = pass.projection.viewHalfExtents();
-    for (const SceneDraw& draw : scene) {
+    for (SceneDraw& draw : scene) {
         if (camera.seesLayer(draw.layer) && pass.projection.canSee(draw.worldBounds, half)) {
             seen.push_back(&draw);
             keys.push_back({draw.queue, glm::distance(pass.projection.position, draw.worldBounds.center)});
@@ -280,13 +288,17 @@ CameraPass cameraPass(const Camera& camera, const Gathered& g, const glm::vec2& 
     }
     pass.draws.reserve(seen.size());
     for (std::size_t index : computeDrawOrder(keys)) {
-        pass.draws.push_back(*seen[index]);
+        if (last) {
+            pass.draws.push_back(std::move(*seen[index]));
+        } else {
+            pass.draws.push_back(*seen[index]);
+        }
         pass.draws.back().distance = keys[index].distance;
     }
     // Effects are not culled to the view volume: a trail or a particle cloud has no bounds kept.
-    pass.trails = seenBy(camera, g.trails);
-    pass.particles = seenBy(camera, g.particles);
-    pass.glows = seenBy(camera, g.glows);
+    pass.trails = seenBy(camera, g.trails, last);
+    pass.particles = seenBy(camera, g.particles, last);
+    pass.glows = seenBy(camera, g.glows, last);
     return pass;
 }
 
@@ -301,10 +313,12 @@ RenderFrame buildRenderFrame(Engine& engine, const glm::vec2& screenSize) {
 
     std::stable_sort(g.cameras.begin(), g.cameras.end(),
                      [](const Camera* a, const Camera* b) { return a->depth() < b->depth(); });
-    for (const Camera* camera : g.cameras) {
-        frame.cameras.push_back(cameraPass(*camera, g, screenSize));
+    for (std::size_t i = 0; i < g.cameras.size(); ++i) {
+        frame.cameras.push_back(cameraPass(*g.cameras[i], g, screenSize, i + 1 == g.cameras.size()));
     }
-    std::stable_sort(g.gui.begin(), g.gui.end(), [](const GuiDraw& a, const GuiDraw& b) { return a.depth < b.depth; });
+    // Usually already in order: the GUI's depths seldom change.
+    const auto byDepth = [](const GuiDraw& a, const GuiDraw& b) { return a.depth < b.depth; };
+    if (!std::is_sorted(g.gui.begin(), g.gui.end(), byDepth)) std::stable_sort(g.gui.begin(), g.gui.end(), byDepth);
     frame.gui = std::move(g.gui);
     return frame;
 }
