@@ -10,6 +10,7 @@ namespace app {
 
 DesktopInput::DesktopInput(engine::GlWindow& window, engine::Input& input) : window_(window), input_(input) {
     state_.windowSize = {window.width(), window.height()};
+    state_.pixelSize = {window.drawableWidth(), window.drawableHeight()};
     if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) {
         engine::Log::warning(std::string("Game controllers are not available: ") + SDL_GetError());
     }
@@ -20,7 +21,15 @@ DesktopInput::DesktopInput(engine::GlWindow& window, engine::Input& input) : win
                 engine::Log::warning(std::string("Cannot open a game controller: ") + SDL_GetError());
             }
         }
-        for (const engine::InputChange& change : engine::translateSdlEvent(event, state_)) {
+        // The window has read its real size before its listeners hear of the event.
+        state_.windowSize = {window_.width(), window_.height()};
+        state_.pixelSize = {window_.drawableWidth(), window_.drawableHeight()};
+        SDL_Event seen = event;
+        if (seen.type == SDL_WINDOWEVENT && seen.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+            seen.window.data1 = window_.width();
+            seen.window.data2 = window_.height();
+        }
+        for (const engine::InputChange& change : engine::translateSdlEvent(seen, state_)) {
             input_.apply(change);
         }
     });

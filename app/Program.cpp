@@ -224,19 +224,6 @@ int Program::play() {
             return 1;
         }
         window = std::move(opened.window);
-        if (window->softwareRenderer() && window->samples() > 1) {
-            // Multisampling costs a software rasteriser several milliseconds a frame: take the
-            // slow-device path and draw without it.
-            engine::Log::info("Drawing in software (" + window->rendererName() + "): multisampling off");
-            window.reset();
-            windowDef.multisample = false;
-            opened = engine::GlWindow::open(windowDef);
-            if (!opened) {
-                engine::Log::error(opened.error);
-                return 1;
-            }
-            window = std::move(opened.window);
-        }
         engine::Screen::setSize(window->drawableWidth(), window->drawableHeight());
         engine::Log::info("Drawing with " + window->rendererName());
     }
@@ -327,7 +314,7 @@ int Program::play() {
             engine.runFrame(fixedFrameTime);
             if (i >= BENCHMARK_WARM_UP_FRAMES) clearFrames.add(secondsSince(frameStart));
         }
-        reportBenchmark(*window, courseFrames, clearFrames, startUpSeconds, drawCalls, triangles);
+        reportBenchmark(*window, *glRenderer, courseFrames, clearFrames, startUpSeconds, drawCalls, triangles);
     }
     if (record) {
         std::string error;
@@ -339,13 +326,13 @@ int Program::play() {
     return 0;
 }
 
-void Program::reportBenchmark(const engine::GlWindow& window, const FrameStatistics& course,
+void Program::reportBenchmark(const engine::GlWindow& window, const engine::GlRenderer& renderer,
+                              const FrameStatistics& course,
                               const FrameStatistics& clear, std::optional<double> startUpSeconds,
                               std::size_t drawCalls, std::size_t triangles) const {
     std::printf("Benchmark: %dx%d, %s, %s, vsync %s\n", window.drawableWidth(), window.drawableHeight(),
                 window.rendererName().c_str(),
-                window.samples() > 1 ? (std::to_string(window.samples()) + "x multisampling").c_str()
-                                     : "no multisampling",
+                renderer.smoothingName().c_str(),
                 window.vsync() ? "on" : "off");
     if (startUpSeconds) {
         std::printf("  start-up to the first drawn frame: %.3f s\n", *startUpSeconds);

@@ -9,6 +9,7 @@
 #include <optional>
 
 namespace engine {
+class GlRenderer;
 class GlWindow;
 }
 
@@ -50,7 +51,8 @@ private:
     bool frameLimitReached(long long framesRun, double realSeconds) const;
     // --export-progress or --import-progress instead of a run: 0, or 1 with the reason printed.
     int transferProgress(const std::string& settingsPath) const;
-    void reportBenchmark(const engine::GlWindow& window, const FrameStatistics& course, const FrameStatistics& clear,
+    void reportBenchmark(const engine::GlWindow& window, const engine::GlRenderer& renderer,
+                         const FrameStatistics& course, const FrameStatistics& clear,
                          std::optional<double> startUpSeconds, std::size_t drawCalls, std::size_t triangles) const;
 
     ProgramOptions options_;

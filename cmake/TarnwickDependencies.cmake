@@ -17,6 +17,9 @@ if(NOT TARNWICK_ONLY_COMMON)
   pkg_check_modules(SDL2_TTF REQUIRED IMPORTED_TARGET SDL2_ttf)
   pkg_check_modules(SDL2_MIXER REQUIRED IMPORTED_TARGET SDL2_mixer)
   pkg_check_modules(EPOXY REQUIRED IMPORTED_TARGET epoxy)
+  # The window asks X11 for its real size: without a window manager SDL reports the size it
+  # asked for, not the one the window has.
+  pkg_check_modules(X11 IMPORTED_TARGET x11)
   if(TARNWICK_BENCH)
     find_package(benchmark REQUIRED)
   endif()

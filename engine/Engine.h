@@ -196,7 +196,7 @@ private:
 template <class T> T* Engine::findObjectOfType() const {
     for (Component* c : components_) {
         if (!c || c->isDestroyed() || !c->sceneObject().activeInHierarchy()) continue;
-        if (T* t = dynamic_cast<T*>(c)) return t;
+        if (T* t = componentCast<T>(c)) return t;
     }
     return nullptr;
 }
@@ -205,7 +205,7 @@ template <class T> std::vector<T*> Engine::findObjectsOfType() const {
     std::vector<T*> out;
     for (Component* c : components_) {
         if (!c || c->isDestroyed() || !c->sceneObject().activeInHierarchy()) continue;
-        if (T* t = dynamic_cast<T*>(c)) out.push_back(t);
+        if (T* t = componentCast<T>(c)) out.push_back(t);
     }
     return out;
 }

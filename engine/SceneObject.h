@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/Component.h"
+#include "engine/ComponentCast.h"
 #include "engine/TemplateRef.h"
 #include "engine/Transform.h"
 
@@ -136,7 +137,7 @@ template <class T, class... Args> T* SceneObject::addComponent(Args&&... args) {
 
 template <class T> T* SceneObject::getComponent() const {
     for (const auto& c : components_) {
-        if (auto* t = dynamic_cast<T*>(c.get()); t && !c->isDestroyed()) return t;
+        if (auto* t = componentCast<T>(c.get()); t && !c->isDestroyed()) return t;
     }
     return nullptr;
 }
@@ -144,23 +145,23 @@ template <class T> T* SceneObject::getComponent() const {
 template <class T> std::vector<T*> SceneObject::getComponents() const {
     std::vector<T*> out;
     for (const auto& c : components_) {
-        if (auto* t = dynamic_cast<T*>(c.get()); t && !c->isDestroyed()) out.push_back(t);
+        if (auto* t = componentCast<T>(c.get()); t && !c->isDestroyed()) out.push_back(t);
     }
     return out;
 }
 
 template <class T> T* SceneObject::getComponentInChildren(bool includeInactive) const {
     std::vector<Component*> found;
-    collectInChildren(found, includeInactive, true, [](Component* c) { return dynamic_cast<T*>(c) != nullptr; });
-    return found.empty() ? nullptr : dynamic_cast<T*>(found.front());
+    collectInChildren(found, includeInactive, true, [](Component* c) { return componentCast<T>(c) != nullptr; });
+    return found.empty() ? nullptr : componentCast<T>(found.front());
 }
 
 template <class T> std::vector<T*> SceneObject::getComponentsInChildren(bool includeInactive) const {
     std::vector<Component*> found;
-    collectInChildren(found, includeInactive, false, [](Component* c) { return dynamic_cast<T*>(c) != nullptr; });
+    collectInChildren(found, includeInactive, false, [](Component* c) { return componentCast<T>(c) != nullptr; });
     std::vector<T*> out;
     out.reserve(found.size());
-    for (Component* c : found) out.push_back(dynamic_cast<T*>(c));
+    for (Component* c : found) out.push_back(componentCast<T>(c));
     return out;
 }
 

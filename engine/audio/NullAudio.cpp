@@ -19,7 +19,8 @@ void NullAudio::remember(Played played) {
 void NullAudio::update(Engine& engine) {
     const double seconds = engine.time().unscaledDeltaTime();
     const float master = AudioListener::volume();
-    std::unordered_set<std::uint64_t> live;
+    std::unordered_set<std::uint64_t>& live = live_;
+    live.clear();
     for (AudioSource* source : engine.findObjectsOfType<AudioSource>()) {
         live.insert(source->serial());
         for (const AudioSource::OneShot& shot : source->takeOneShots()) {

@@ -6,6 +6,7 @@
 #include <deque>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 
 namespace engine {
 
@@ -37,6 +38,8 @@ private:
     void remember(Played played);
 
     std::unordered_map<std::uint64_t, std::uint64_t> seenPlays_;
+    // The sources seen this frame, kept to spare an allocation each frame.
+    std::unordered_set<std::uint64_t> live_;
     std::deque<Played> played_;
 };
 

@@ -22,6 +22,7 @@
 #include <array>
 #include <chrono>
 #include <cmath>
+#include <cstdlib>
 #include <ctime>
 
 namespace engine {
@@ -119,8 +120,71 @@ struct GlRenderer::Impl {
     glm::vec3 cameraRight{1.0f, 0.0f, 0.0f};
     glm::vec3 cameraUp{0.0f, 1.0f, 0.0f};
 
+    // Where the scene is drawn before it goes on the window (none when it is drawn there).
+    Smoothing smoothing = Smoothing::Off;
+    int samples = 0;
+    GlProgram fxaa;
+    unsigned emptyVao = 0;
+    unsigned target = 0;
+    unsigned targetColor = 0;  // a multisampled renderbuffer, or the texture FXAA reads
+    unsigned targetDepth = 0;
+    glm::ivec2 targetSize{0};
+
     ~Impl() {
+        releaseTarget();
+        if (emptyVao != 0) glDeleteVertexArrays(1, &emptyVao);
         if (guiSampler != 0) glDeleteSamplers(1, &guiSampler);
+    }
+
+    void releaseTarget() {
+        if (target != 0) glDeleteFramebuffers(1, &target);
+        if (targetDepth != 0) glDeleteRenderbuffers(1, &targetDepth);
+        if (targetColor != 0) {
+            if (smoothing == Smoothing::Multisample) {
+                glDeleteRenderbuffers(1, &targetColor);
+            } else {
+                glDeleteTextures(1, &targetColor);
+            }
+        }
+        target = targetColor = targetDepth = 0;
+        targetSize = glm::ivec2(0);
+    }
+
+    // Binds the framebuffer the scene is drawn into, (re)made at the window's size; a device
+    // that cannot make it draws on the window unsmoothed from then on.
+    void bindSceneTarget(int width, int height) {
+        if (smoothing != Smoothing::Off && targetSize != glm::ivec2(width, height)) {
+            releaseTarget();
+            glGenFramebuffers(1, &target);
+            glBindFramebuffer(GL_FRAMEBUFFER, target);
+            glGenRenderbuffers(1, &targetDepth);
+            glBindRenderbuffer(GL_RENDERBUFFER, targetDepth);
+            if (smoothing == Smoothing::Multisample) {
+                glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH24_STENCIL8, width, height);
+                glGenRenderbuffers(1, &targetColor);
+                glBindRenderbuffer(GL_RENDERBUFFER, targetColor);
+                glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, width, height);
+                glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, targetColor);
+            } else {
+                glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, width, height);
+                glGenTextures(1, &targetColor);
+                glBindTexture(GL_TEXTURE_2D, targetColor);
+                glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+                glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+                glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+                glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+                glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+                glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, targetColor, 0);
+            }
+            glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, targetDepth);
+            targetSize = {width, height};
+            if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+                Log::warning("The off-screen frame for smoothing cannot be made; edges are not smoothed");
+                releaseTarget();
+                smoothing = Smoothing::Off;
+            }
+        }
+        glBindFramebuffer(GL_FRAMEBUFFER, target);
     }
 
     static std::string definesOf(unsigned variant) {
@@ -205,10 +269,12 @@ std::unique_ptr<GlRenderer> GlRenderer::create(GlWindow& window, std::string& er
     renderer->impl_ = std::make_unique<Impl>();
     Impl& impl = *renderer->impl_;
     std::string why;
-    // The full variants are built now: they are the fallbacks, and if they build the others do.
+    // The full variant of the device's way of lighting is built now: it is the fallback, and if
+    // it builds the others do. The other way is never asked for on this device.
     impl.vertexLighting = window.softwareRenderer();
     impl.textures.setTrilinear(!window.softwareRenderer());
-    if (!impl.buildVariant(Impl::FULL | Impl::LIT, why) || !impl.buildVariant(Impl::FULL | Impl::VERTEX_LIT, why) ||
+    const unsigned lighting = impl.vertexLighting ? Impl::VERTEX_LIT : Impl::LIT;
+    if (!impl.buildVariant(Impl::FULL | lighting, why) ||
         !impl.sky.build(GlShaders::SKY_VERTEX, GlShaders::SKY_FRAGMENT, why) ||
         !impl.gui.build(GlShaders::GUI_VERTEX, GlShaders::GUI_FRAGMENT, why)) {
         error = "The OpenGL shaders cannot be built (" + why + "); run with --headless to play without a window";
@@ -228,6 +294,33 @@ std::unique_ptr<GlRenderer> GlRenderer::create(GlWindow& window, std::string& er
     const std::vector<GlVertex> dome = skyDome();
     impl.dome.upload(dome);
     impl.domeVertices = static_cast<int>(dome.size());
+    impl.smoothing = Smoothing::Off;
+    // A software rasteriser stays unsmoothed: 4× multisampling costs it several milliseconds a
+    // frame, and even the FXAA pass (about 11 ms at 1136x640 on two llvmpipe threads) would
+    // take the course beyond its frame budget.
+    if (window.smoothing() && !window.softwareRenderer()) impl.smoothing = Smoothing::Multisample;
+    if (const char* forced = std::getenv("TARNWICK_SMOOTHING")) {
+        const std::string name = forced;
+        if (name == "msaa") impl.smoothing = Smoothing::Multisample;
+        if (name == "fxaa") impl.smoothing = Smoothing::Fxaa;
+        if (name == "off") impl.smoothing = Smoothing::Off;
+    }
+    if (impl.smoothing == Smoothing::Multisample) {
+        GLint most = 0;
+        glGetIntegerv(GL_MAX_SAMPLES, &most);
+        impl.samples = std::min(4, static_cast<int>(most));
+        if (impl.samples < 2) impl.smoothing = Smoothing::Off;
+    }
+    if (impl.smoothing == Smoothing::Fxaa && !impl.fxaa.build(GlShaders::FXAA_VERTEX, GlShaders::FXAA_FRAGMENT, why)) {
+        Log::warning("The FXAA shader cannot be built (" + why + "); edges are not smoothed");
+        impl.smoothing = Smoothing::Off;
+    }
+    if (impl.smoothing == Smoothing::Fxaa) {
+        glGenVertexArrays(1, &impl.emptyVao);
+        impl.fxaa.use();
+        impl.fxaa.set("uTexture", 0);
+    }
+    if (window.smoothing() && impl.smoothing == Smoothing::Off) Log::info("Edges are not smoothed on this device");
     glGenSamplers(1, &impl.guiSampler);
     glSamplerParameteri(impl.guiSampler, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glSamplerParameteri(impl.guiSampler, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
@@ -241,6 +334,17 @@ std::unique_ptr<GlRenderer> GlRenderer::create(GlWindow& window, std::string& er
 }
 
 void GlRenderer::requestScreenshot(std::string file) { pendingScreenshot_ = std::move(file); }
+
+GlRenderer::Smoothing GlRenderer::smoothing() const { return impl_->smoothing; }
+
+std::string GlRenderer::smoothingName() const {
+    switch (impl_->smoothing) {
+        case Smoothing::Multisample: return std::to_string(impl_->samples) + "x multisampling";
+        case Smoothing::Fxaa: return "FXAA";
+        case Smoothing::Off: break;
+    }
+    return "no smoothing";
+}
 
 RgbaImage GlRenderer::readPixels() const {
     RgbaImage image;
@@ -271,6 +375,7 @@ void GlRenderer::render(Engine& engine) {
         drawTransparent(pass);
         drawEffects(pass);
     }
+    resolveScene(width, height);
     drawGui(width, height);
     writeScreenshot();
     finishFrame(engine);
@@ -283,7 +388,7 @@ std::size_t GlRenderer::firstTransparentDraw(const CameraPass& pass) {
 }
 
 void GlRenderer::clearScreen(int width, int height) {
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    impl_->bindSceneTarget(width, height);
     glDisable(GL_SCISSOR_TEST);
     glDisable(GL_CULL_FACE);
     // Front faces wind clockwise as seen, as the engine's meshes (and their normals) have them.
@@ -299,6 +404,35 @@ void GlRenderer::clearScreen(int width, int height) {
         glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     }
+}
+
+void GlRenderer::resolveScene(int width, int height) {
+    Impl& impl = *impl_;
+    if (impl.target == 0) return;
+    glDisable(GL_SCISSOR_TEST);
+    if (impl.smoothing == Smoothing::Multisample) {
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, impl.target);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+        glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        return;
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, width, height);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_BLEND);
+    glDepthMask(GL_FALSE);
+    impl.fxaa.use();
+    impl.fxaa.set("uTexel", glm::vec2(1.0f / static_cast<float>(width), 1.0f / static_cast<float>(height)));
+    glActiveTexture(GL_TEXTURE0);
+    glBindSampler(0, 0);
+    glBindTexture(GL_TEXTURE_2D, impl.targetColor);
+    glBindVertexArray(impl.emptyVao);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    ++stats_.drawCalls;
+    ++stats_.triangles;
+    impl.scene = nullptr;
 }
 
 bool GlRenderer::beginCamera(const CameraPass& pass) {

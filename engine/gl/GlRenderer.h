@@ -24,7 +24,12 @@ struct GlFrameStats {
 // camera (by depth) clears to its sky, colour or depth, draws its opaque meshes and 3D texts,
 // the sky where nothing covers it, the transparent ones back to front, all with the sun,
 // ambient light and fog the frame carries, then its trails, particles and glows; the GUI goes
-// on top in screen pixels. The frame is presented at the end of render(). It looks at no
+// on top in screen pixels. Edges are smoothed where the window asks for it and the device is
+// fast: the scene goes into a 4× multisampled off-screen buffer, resolved onto the window
+// before the GUI. A software rasteriser draws straight on the window, unsmoothed, to hold
+// its frame rate. TARNWICK_SMOOTHING=msaa, fxaa (an FXAA pass over a plain off-screen buffer)
+// or off in the environment overrides the choice, for comparing them.
+// The frame is presented at the end of render(). It looks at no
 // component itself, so what it draws is what a headless run's frame holds.
 // Front faces wind clockwise as seen (as Mesh::recalculateNormals has them); back faces are
 // not drawn unless the material says so (see MaterialLook).
@@ -59,6 +64,11 @@ public:
     // frame's drawing on a window that keeps its back buffer, so tests use screenshots instead.
     RgbaImage readPixels() const;
 
+    enum class Smoothing { Off, Multisample, Fxaa };
+    Smoothing smoothing() const;
+    // "4x multisampling", "FXAA" or "no smoothing".
+    std::string smoothingName() const;
+
     const RenderFrame& lastFrame() const { return frame_; }
     const GlFrameStats& stats() const { return stats_; }
 
@@ -68,6 +78,8 @@ private:
 
     // The passes of a frame, in the order render() runs them.
     void clearScreen(int width, int height);
+    // Puts the off-screen scene on the window: a multisample resolve or the FXAA pass.
+    void resolveScene(int width, int height);
     // Viewport, scissor and clear of one camera; false when its rectangle is empty.
     bool beginCamera(const CameraPass& pass);
     // The pass's draws up to its first transparent one, and from there on.

@@ -154,4 +154,43 @@ void main() {
 }
 )";
 
+const char* const FXAA_VERTEX = R"(out vec2 vUv;
+void main() {
+    vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
+    vUv = p;
+    gl_Position = vec4(p * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+// Five fetches where nothing contrasts (most of a frame), nine on an edge.
+const char* const FXAA_FRAGMENT = R"(in vec2 vUv;
+uniform sampler2D uTexture;
+uniform vec2 uTexel;
+out vec4 fragColor;
+const vec3 LUMA = vec3(0.299, 0.587, 0.114);
+void main() {
+    ivec2 at = ivec2(gl_FragCoord.xy);
+    vec3 m = texelFetch(uTexture, at, 0).rgb;
+    float lm = dot(m, LUMA);
+    float nw = dot(texelFetchOffset(uTexture, at, 0, ivec2(-1, 1)).rgb, LUMA);
+    float ne = dot(texelFetchOffset(uTexture, at, 0, ivec2(1, 1)).rgb, LUMA);
+    float sw = dot(texelFetchOffset(uTexture, at, 0, ivec2(-1, -1)).rgb, LUMA);
+    float se = dot(texelFetchOffset(uTexture, at, 0, ivec2(1, -1)).rgb, LUMA);
+    float lo = min(lm, min(min(nw, ne), min(sw, se)));
+    float hi = max(lm, max(max(nw, ne), max(sw, se)));
+    if (hi - lo < max(0.0625, hi * 0.125)) {
+        fragColor = vec4(m, 1.0);
+        return;
+    }
+    vec2 dir = vec2(-((nw + ne) - (sw + se)), (nw + sw) - (ne + se));
+    float reduce = max((nw + ne + sw + se) * (0.25 / 8.0), 1.0 / 128.0);
+    float scale = 1.0 / (min(abs(dir.x), abs(dir.y)) + reduce);
+    dir = clamp(dir * scale, vec2(-8.0), vec2(8.0)) * uTexel;
+    vec3 a = 0.5 * (texture(uTexture, vUv - dir * (1.0 / 6.0)).rgb + texture(uTexture, vUv + dir * (1.0 / 6.0)).rgb);
+    vec3 b = a * 0.5 + 0.25 * (texture(uTexture, vUv - dir * 0.5).rgb + texture(uTexture, vUv + dir * 0.5).rgb);
+    float lb = dot(b, LUMA);
+    fragColor = vec4((lb < lo || lb > hi) ? a : b, 1.0);
+}
+)";
+
 }  // namespace engine::GlShaders

@@ -16,4 +16,9 @@ extern const char* const SKY_FRAGMENT;
 extern const char* const GUI_VERTEX;
 extern const char* const GUI_FRAGMENT;
 
+// A triangle over the whole screen (no vertex buffer) showing the frame drawn off screen,
+// with FXAA: edges found by their contrast in brightness are blurred along their direction.
+extern const char* const FXAA_VERTEX;
+extern const char* const FXAA_FRAGMENT;
+
 }  // namespace engine::GlShaders

@@ -3,7 +3,11 @@
 #include "engine/Log.h"
 
 #include <SDL.h>
+#include <SDL_syswm.h>
 #include <epoxy/gl.h>
+#ifdef TARNWICK_HAVE_X11
+#include <X11/Xlib.h>
+#endif
 
 #include <algorithm>
 
@@ -13,7 +17,7 @@ namespace {
 
 constexpr const char* HEADLESS_HINT = "; run with --headless to play without a window";
 
-void setContextAttributes(bool multisample) {
+void setContextAttributes() {
     SDL_GL_ResetAttributes();
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
@@ -24,8 +28,32 @@ void setContextAttributes(bool multisample) {
     SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
     SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
     SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, 8);
-    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, multisample ? 1 : 0);
-    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, multisample ? 4 : 0);
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, 0);
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, 0);
+}
+
+// The size X11 gives the window, which is what is drawn into and what mouse positions are
+// relative to; false where the window is not an X11 one.
+bool x11WindowSize(SDL_Window* window, int& width, int& height) {
+#ifdef TARNWICK_HAVE_X11
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (SDL_GetWindowWMInfo(window, &info) != SDL_TRUE || info.subsystem != SDL_SYSWM_X11) return false;
+    ::Window root = 0;
+    int x = 0, y = 0;
+    unsigned w = 0, h = 0, border = 0, depth = 0;
+    if (XGetGeometry(info.info.x11.display, info.info.x11.window, &root, &x, &y, &w, &h, &border, &depth) == 0) {
+        return false;
+    }
+    width = static_cast<int>(w);
+    height = static_cast<int>(h);
+    return width > 0 && height > 0;
+#else
+    (void)window;
+    (void)width;
+    (void)height;
+    return false;
+#endif
 }
 
 }  // namespace
@@ -64,18 +92,15 @@ GlWindowResult GlWindow::open(const GlWindowDef& def) {
     const int width = std::max(def.width, 1);
     const int height = std::max(def.height, 1);
 
-    // Multisampling is asked for first; a display that cannot give it still gets a window.
-    for (bool multisample : {def.multisample, false}) {
-        setContextAttributes(multisample);
-        handles->window = SDL_CreateWindow(def.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
-                                           height, flags);
-        if (handles->window != nullptr) {
-            handles->context = SDL_GL_CreateContext(handles->window);
-            if (handles->context != nullptr) break;
+    setContextAttributes();
+    handles->window =
+        SDL_CreateWindow(def.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
+    if (handles->window != nullptr) {
+        handles->context = SDL_GL_CreateContext(handles->window);
+        if (handles->context == nullptr) {
             SDL_DestroyWindow(handles->window);
             handles->window = nullptr;
         }
-        if (!multisample) break;
     }
     if (handles->window == nullptr) {
         result.error = std::string("No OpenGL 3.3 core context: cannot open a window with one (") + SDL_GetError() +
@@ -96,16 +121,11 @@ GlWindowResult GlWindow::open(const GlWindowDef& def) {
 
     std::unique_ptr<GlWindow> window(new GlWindow());
     window->handles_ = std::move(handles);
-    int buffers = 0;
-    int samples = 0;
-    SDL_GL_GetAttribute(SDL_GL_MULTISAMPLEBUFFERS, &buffers);
-    SDL_GL_GetAttribute(SDL_GL_MULTISAMPLESAMPLES, &samples);
-    window->samples_ = buffers > 0 ? samples : 0;
-    if (window->samples_ > 1) glEnable(GL_MULTISAMPLE);
+    window->smoothing_ = def.multisample;
+    window->refreshSize();
     window->setVsync(def.vsync);
-    if (def.multisample && window->samples_ < 2) Log::warning("No multisampling available; edges are not smoothed");
     Log::info("Window " + std::to_string(window->drawableWidth()) + "x" + std::to_string(window->drawableHeight()) +
-              " on " + window->rendererName() + ", " + std::to_string(window->samples_) + " samples");
+              " on " + window->rendererName());
     result.window = std::move(window);
     return result;
 }
@@ -123,6 +143,7 @@ void GlWindow::handleEvent(const SDL_Event& event) {
         case SDL_QUIT: closeRequested_ = true; break;
         case SDL_WINDOWEVENT:
             if (event.window.event == SDL_WINDOWEVENT_CLOSE) closeRequested_ = true;
+            refreshSize();
             break;
         case SDL_KEYDOWN:
             if (event.key.repeat == 0 && event.key.keysym.sym == SDLK_F11) toggleFullscreen();
@@ -150,28 +171,26 @@ bool GlWindow::takeScreenshotRequest() {
     return requested;
 }
 
-int GlWindow::width() const {
-    int w = 0;
-    SDL_GetWindowSize(handles_->window, &w, nullptr);
-    return w;
+void GlWindow::refreshSize() {
+    SDL_Window* window = handles_->window;
+    int w = 0, h = 0, dw = 0, dh = 0;
+    if (x11WindowSize(window, w, h)) {
+        // X11 has no scaled coordinates: the window's pixels are its drawable's.
+        dw = w;
+        dh = h;
+    } else {
+        SDL_GetWindowSize(window, &w, &h);
+        SDL_GL_GetDrawableSize(window, &dw, &dh);
+    }
+    width_ = std::max(w, 1);
+    height_ = std::max(h, 1);
+    drawableWidth_ = std::max(dw, 1);
+    drawableHeight_ = std::max(dh, 1);
 }
 
-int GlWindow::height() const {
-    int h = 0;
-    SDL_GetWindowSize(handles_->window, nullptr, &h);
-    return h;
-}
-
-int GlWindow::drawableWidth() const {
-    int w = 0;
-    SDL_GL_GetDrawableSize(handles_->window, &w, nullptr);
-    return std::max(w, 1);
-}
-
-int GlWindow::drawableHeight() const {
-    int h = 0;
-    SDL_GL_GetDrawableSize(handles_->window, nullptr, &h);
-    return std::max(h, 1);
+void GlWindow::resize(int width, int height) {
+    SDL_SetWindowSize(handles_->window, std::max(width, 1), std::max(height, 1));
+    refreshSize();
 }
 
 bool GlWindow::fullscreen() const {
@@ -182,6 +201,7 @@ void GlWindow::setFullscreen(bool on) {
     if (SDL_SetWindowFullscreen(handles_->window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
         Log::warning(std::string("Cannot switch fullscreen: ") + SDL_GetError());
     }
+    refreshSize();
 }
 
 void GlWindow::setVsync(bool on) {

@@ -15,7 +15,8 @@ struct GlWindowDef {
     int width = 1136;
     int height = 640;
     bool fullscreen = false;
-    // 4× multisampling; the slow-device path turns it off.
+    // Smoothed edges. The window's own framebuffer never has samples, so opening it needs
+    // one try: the renderer smooths off screen (see GlRenderer).
     bool multisample = true;
     bool vsync = true;
     // Not shown on screen (tests and benchmarks under a virtual display still draw).
@@ -61,18 +62,23 @@ public:
     void requestScreenshot() { screenshotRequested_ = true; }
 
     // The window's size in screen coordinates, and the drawable size in pixels (larger on
-    // HiDPI screens). The GUI is laid out against the drawable size.
-    int width() const;
-    int height() const;
-    int drawableWidth() const;
-    int drawableHeight() const;
+    // HiDPI screens), as the window really has them: read again on every window event and
+    // fullscreen switch, because SDL takes a fullscreen or resize request as done before (or
+    // even when no window manager ever carries it out). The GUI is laid out against the
+    // drawable size.
+    int width() const { return width_; }
+    int height() const { return height_; }
+    int drawableWidth() const { return drawableWidth_; }
+    int drawableHeight() const { return drawableHeight_; }
+    // Asks for a new size in screen coordinates (as a player's dragging would).
+    void resize(int width, int height);
 
     bool fullscreen() const;
     void setFullscreen(bool fullscreen);
     void toggleFullscreen() { setFullscreen(!fullscreen()); }
 
-    // Samples per pixel actually granted (0 or 1: none).
-    int samples() const { return samples_; }
+    // Whether smoothed edges were asked for.
+    bool smoothing() const { return smoothing_; }
     bool vsync() const { return vsync_; }
     void setVsync(bool on);
     std::string rendererName() const;
@@ -84,12 +90,17 @@ public:
 
 private:
     GlWindow() = default;
+    void refreshSize();
 
     struct Handles;
     std::unique_ptr<Handles> handles_;
     std::vector<std::pair<int, EventListener>> listeners_;
     int nextListenerId_ = 0;
-    int samples_ = 0;
+    int width_ = 1;
+    int height_ = 1;
+    int drawableWidth_ = 1;
+    int drawableHeight_ = 1;
+    bool smoothing_ = false;
     bool vsync_ = false;
     bool closeRequested_ = false;
     bool screenshotRequested_ = false;

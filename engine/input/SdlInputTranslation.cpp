@@ -30,12 +30,19 @@ int claimFinger(SdlInputState& s, std::int64_t id) {
     return -1;
 }
 
-glm::vec2 mousePosition(const SdlInputState& s, int x, int y) {
-    return {static_cast<float>(x), static_cast<float>(s.windowSize.y - y)};
+glm::ivec2 pixels(const SdlInputState& s) {
+    return s.pixelSize.x > 0 && s.pixelSize.y > 0 ? s.pixelSize : s.windowSize;
 }
 
 glm::vec2 touchPosition(const SdlInputState& s, float x, float y) {
-    return {x * static_cast<float>(s.windowSize.x), (1.0f - y) * static_cast<float>(s.windowSize.y)};
+    const glm::ivec2 size = pixels(s);
+    return {x * static_cast<float>(size.x), (1.0f - y) * static_cast<float>(size.y)};
+}
+
+glm::vec2 mousePosition(const SdlInputState& s, int x, int y) {
+    if (pixels(s) == s.windowSize) return {static_cast<float>(x), static_cast<float>(s.windowSize.y - y)};
+    return touchPosition(s, static_cast<float>(x) / static_cast<float>(std::max(s.windowSize.x, 1)),
+                         static_cast<float>(y) / static_cast<float>(std::max(s.windowSize.y, 1)));
 }
 
 float stickValue(Sint16 raw) {
@@ -127,7 +134,7 @@ std::vector<InputChange> translateSdlEvent(const SDL_Event& event, SdlInputState
     case SDL_WINDOWEVENT:
         if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED && event.window.data1 > 0 && event.window.data2 > 0) {
             s.windowSize = {event.window.data1, event.window.data2};
-            out.push_back(InputChange::screen(s.windowSize));
+            out.push_back(InputChange::screen(pixels(s)));
         } else if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
             for (int i = 0; i < Input::MAX_FINGERS; ++i) {
                 if (!s.fingerUsed[i]) continue;

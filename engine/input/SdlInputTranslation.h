@@ -15,7 +15,11 @@ namespace engine {
 
 // What the translation remembers between window events.
 struct SdlInputState {
+    // In screen coordinates, which mouse and touch events use.
     glm::ivec2 windowSize{1136, 640};
+    // The drawable's size in pixels, the game's units, where it differs from the window's
+    // (HiDPI); zero: the same.
+    glm::ivec2 pixelSize{0, 0};
     bool mouseDown = false;
     // The SDL finger id behind each of our fingers, while it is down.
     std::array<std::int64_t, Input::MAX_FINGERS> touchIds{};
@@ -36,7 +40,9 @@ inline constexpr float STICK_DEAD_ZONE = 0.15f;
 //   - arrow keys and a game controller's left stick tilt the device (x sideways, y forwards);
 //   - Escape (and the Android back key) is the back key;
 //   - a resized window changes the screen size; losing the focus cancels every finger.
-// Positions are pixels from the bottom-left corner.
+// Positions are the drawable's pixels from the bottom-left corner. The window's event data is
+// taken as its new size: an owner that knows better (SDL reports a fullscreen switch no window
+// manager carried out as done) hands in the size the window really has.
 std::vector<InputChange> translateSdlEvent(const SDL_Event& event, SdlInputState& state);
 
 }  // namespace engine

@@ -686,6 +686,8 @@ std::optional<RaycastHit> PhysicsWorld::raycast(const glm::vec3& origin, const g
 }
 
 glm::vec3 PhysicsWorld::gravity() const { return impl_->gravity; }
+btDiscreteDynamicsWorld& PhysicsWorld::bulletWorld() { return impl_->world; }
+
 void PhysicsWorld::setGravity(const glm::vec3& gravity) { impl_->gravity = gravity; }
 Engine& PhysicsWorld::engine() const { return impl_->engine; }
 std::uint64_t PhysicsWorld::stepCount() const { return impl_->steps; }

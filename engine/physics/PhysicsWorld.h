@@ -11,6 +11,8 @@
 #include <memory>
 #include <optional>
 
+class btDiscreteDynamicsWorld;
+
 namespace engine {
 
 class Collider;
@@ -60,6 +62,8 @@ public:
     Engine& engine() const;
     // Number of steps run, for tests and tools.
     std::uint64_t stepCount() const;
+    // The Bullet world itself, for a benchmark that copies it into plain Bullet.
+    btDiscreteDynamicsWorld& bulletWorld();
 
 private:
     friend class Collider;

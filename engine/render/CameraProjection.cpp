@@ -98,7 +98,9 @@ glm::vec3 CameraProjection::screenToWorldPoint(const glm::vec3& screen) const {
     return viewportToWorldPoint({(screen.x - pixelRect.x) / w, (screen.y - pixelRect.y) / h, screen.z});
 }
 
-bool CameraProjection::canSee(const Bounds& box) const {
+glm::vec2 CameraProjection::viewHalfExtents() const { return halfExtents(*this); }
+
+bool CameraProjection::canSee(const Bounds& box, const glm::vec2& half) const {
     const glm::vec3 c = worldToCamera(box.center);
     // The box's half size along the camera's axes.
     glm::vec3 e(0.0f);
@@ -107,7 +109,6 @@ bool CameraProjection::canSee(const Bounds& box) const {
         e[a] = std::fabs(axes[a].x) * box.extents.x + std::fabs(axes[a].y) * box.extents.y +
                std::fabs(axes[a].z) * box.extents.z;
     }
-    const glm::vec2 half = halfExtents(*this);
     // Inside is n·p + d >= 0 for every plane; the box is out when even its nearest corner is not.
     struct Plane {
         glm::vec3 n;

@@ -50,7 +50,11 @@ struct CameraProjection {
 
     // False only when the box lies wholly outside the view volume (between the clip planes,
     // inside the view's edges); a box near a corner may still count as seen.
-    bool canSee(const Bounds& worldBox) const;
+    bool canSee(const Bounds& worldBox) const { return canSee(worldBox, viewHalfExtents()); }
+    // The same with viewHalfExtents() worked out once for many boxes.
+    bool canSee(const Bounds& worldBox, const glm::vec2& halfExtents) const;
+    // Half the view's width and height at depth 1 (perspective) or in world units (orthographic).
+    glm::vec2 viewHalfExtents() const;
 };
 
 }  // namespace engine

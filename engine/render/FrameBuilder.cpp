@@ -22,6 +22,7 @@
 
 #include <algorithm>
 #include <typeinfo>
+#include <unordered_map>
 #include <utility>
 
 namespace engine {
@@ -177,11 +178,7 @@ class KindCache {
 public:
     Kind of(Component& c) {
         const std::type_info* type = &typeid(c);
-        for (const auto& [known, kind] : known_) {
-            if (known == type) {
-                return kind;
-            }
-        }
+        if (const auto found = known_.find(type); found != known_.end()) return found->second;
         const Kind kind = dynamic_cast<Camera*>(&c)         ? Kind::Camera
                           : dynamic_cast<MeshRenderer*>(&c) ? Kind::MeshRenderer
                           : dynamic_cast<Text3D*>(&c)       ? Kind::Text3D
@@ -192,18 +189,20 @@ public:
                           : dynamic_cast<Glow*>(&c)            ? Kind::Glow
                           : dynamic_cast<SceneLighting*>(&c)   ? Kind::Lighting
                                                                : Kind::Other;
-        known_.emplace_back(type, kind);
+        known_.emplace(type, kind);
         return kind;
     }
 
 private:
-    std::vector<std::pair<const std::type_info*, Kind>> known_;
+    std::unordered_map<const std::type_info*, Kind> known_;
 };
 
 Gathered gather(Engine& engine, const glm::vec2& screenSize) {
     Gathered g;
     const double now = engine.time().gameTime();
-    KindCache kinds;
+    // Kept from frame to frame: a type's kind never changes, and finding it takes up to nine
+    // dynamic casts.
+    thread_local KindCache kinds;
     const std::vector<Component*> components = engine.findObjectsOfType<Component>();
     g.scene.reserve(components.size() / 2);
     // One pass in creation order, so equal GUI depths keep the order the elements were made in.
@@ -250,16 +249,24 @@ Gathered gather(Engine& engine, const glm::vec2& screenSize) {
     return g;
 }
 
-template <class Draw> std::vector<Draw> seenBy(const Camera& camera, const std::vector<Draw>& draws) {
+// Moved out of draws when take is set (the last camera's pass).
+template <class Draw> std::vector<Draw> seenBy(const Camera& camera, std::vector<Draw>& draws, bool take) {
     std::vector<Draw> out;
-    for (const Draw& draw : draws) {
-        if (camera.seesLayer(draw.layer)) out.push_back(draw);
+    for (Draw& draw : draws) {
+        if (!camera.seesLayer(draw.layer)) continue;
+        if (take) {
+            out.push_back(std::move(draw));
+        } else {
+            out.push_back(draw);
+        }
     }
     return out;
 }
 
-CameraPass cameraPass(const Camera& camera, const Gathered& g, const glm::vec2& screenSize) {
-    const std::vector<SceneDraw>& scene = g.scene;
+// The last camera's pass takes the gathered draws instead of copying them (each one's mesh and
+// material are shared pointers, and counting them up and down is most of a copy's cost).
+CameraPass cameraPass(const Camera& camera, Gathered& g, const glm::vec2& screenSize, bool last) {
+    std::vector<SceneDraw>& scene = g.scene;
     CameraPass pass;
     pass.cameraName = camera.sceneObject().name();
     pass.depth = camera.depth();
@@ -268,25 +275,30 @@ CameraPass cameraPass(const Camera& camera, const Gathered& g, const glm::vec2& 
     pass.cullingMask = camera.cullingMask();
     pass.projection = camera.projection(screenSize);
 
-    std::vector<const SceneDraw*> seen;
+    std::vector<SceneDraw*> seen;
     std::vector<DrawKey> keys;
     seen.reserve(scene.size());
     keys.reserve(scene.size());
-    for (const SceneDraw& draw : scene) {
-        if (camera.seesLayer(draw.layer) && pass.projection.canSee(draw.worldBounds)) {
+    const glm::vec2 half = pass.projection.viewHalfExtents();
+    for (SceneDraw& draw : scene) {
+        if (camera.seesLayer(draw.layer) && pass.projection.canSee(draw.worldBounds, half)) {
             seen.push_back(&draw);
             keys.push_back({draw.queue, glm::distance(pass.projection.position, draw.worldBounds.center)});
         }
     }
     pass.draws.reserve(seen.size());
     for (std::size_t index : computeDrawOrder(keys)) {
-        pass.draws.push_back(*seen[index]);
+        if (last) {
+            pass.draws.push_back(std::move(*seen[index]));
+        } else {
+            pass.draws.push_back(*seen[index]);
+        }
         pass.draws.back().distance = keys[index].distance;
     }
     // Effects are not culled to the view volume: a trail or a particle cloud has no bounds kept.
-    pass.trails = seenBy(camera, g.trails);
-    pass.particles = seenBy(camera, g.particles);
-    pass.glows = seenBy(camera, g.glows);
+    pass.trails = seenBy(camera, g.trails, last);
+    pass.particles = seenBy(camera, g.particles, last);
+    pass.glows = seenBy(camera, g.glows, last);
     return pass;
 }
 
@@ -301,10 +313,12 @@ RenderFrame buildRenderFrame(Engine& engine, const glm::vec2& screenSize) {
 
     std::stable_sort(g.cameras.begin(), g.cameras.end(),
                      [](const Camera* a, const Camera* b) { return a->depth() < b->depth(); });
-    for (const Camera* camera : g.cameras) {
-        frame.cameras.push_back(cameraPass(*camera, g, screenSize));
+    for (std::size_t i = 0; i < g.cameras.size(); ++i) {
+        frame.cameras.push_back(cameraPass(*g.cameras[i], g, screenSize, i + 1 == g.cameras.size()));
     }
-    std::stable_sort(g.gui.begin(), g.gui.end(), [](const GuiDraw& a, const GuiDraw& b) { return a.depth < b.depth; });
+    // Usually already in order: the GUI's depths seldom change.
+    const auto byDepth = [](const GuiDraw& a, const GuiDraw& b) { return a.depth < b.depth; };
+    if (!std::is_sorted(g.gui.begin(), g.gui.end(), byDepth)) std::stable_sort(g.gui.begin(), g.gui.end(), byDepth);
     frame.gui = std::move(g.gui);
     return frame;
 }

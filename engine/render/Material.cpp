@@ -4,7 +4,8 @@
 
 namespace engine {
 
-Material::Material(std::string shaderName) : shaderName_(std::move(shaderName)) {}
+Material::Material(std::string shaderName)
+    : shaderName_(std::move(shaderName)), shaderQueue_(shaderQueue(shaderName_)) {}
 
 glm::vec4 Material::color(const std::string& property) const {
     const auto found = colors_.find(property);
@@ -16,7 +17,7 @@ float Material::getFloat(const std::string& property) const {
     return found == floats_.end() ? 0.0f : found->second;
 }
 
-int Material::renderQueue() const { return renderQueue_ ? *renderQueue_ : shaderQueue(shaderName_); }
+int Material::renderQueue() const { return renderQueue_ ? *renderQueue_ : shaderQueue_; }
 
 void Material::setRenderQueue(int queue) {
     if (queue < 0) {

@@ -25,7 +25,10 @@ public:
     void setName(std::string name) { name_ = std::move(name); }
 
     const std::string& shaderName() const { return shaderName_; }
-    void setShaderName(std::string shaderName) { shaderName_ = std::move(shaderName); }
+    void setShaderName(std::string shaderName) {
+        shaderName_ = std::move(shaderName);
+        shaderQueue_ = shaderQueue(shaderName_);
+    }
 
     // A colour never set reads white, a float never set reads 0.
     bool hasColor(const std::string& property) const { return colors_.count(property) != 0; }
@@ -57,6 +60,8 @@ public:
 private:
     std::string name_;
     std::string shaderName_;
+    // The shader's queue, worked out once: every frame sorts by it.
+    int shaderQueue_ = 0;
     std::map<std::string, glm::vec4> colors_;
     std::map<std::string, float> floats_;
     std::shared_ptr<Texture> mainTexture_;

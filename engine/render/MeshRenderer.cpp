@@ -47,7 +47,16 @@ Bounds MeshRenderer::bounds() const {
     if (m == nullptr) {
         return Bounds{transform().position(), glm::vec3(0.0f)};
     }
-    return transformBounds(m->bounds(), transform().localToWorldMatrix());
+    const glm::mat4& toWorld = transform().localToWorldMatrix();
+    const Bounds& local = m->bounds();
+    if (!boundsKnown_ || toWorld != boundsMatrix_ || local.center != boundsLocal_.center ||
+        local.extents != boundsLocal_.extents) {
+        boundsMatrix_ = toWorld;
+        boundsLocal_ = local;
+        boundsWorld_ = transformBounds(local, toWorld);
+        boundsKnown_ = true;
+    }
+    return boundsWorld_;
 }
 
 void MeshRenderer::registerFields(FieldList<MeshRenderer>& f) {

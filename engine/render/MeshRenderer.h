@@ -34,6 +34,12 @@ public:
 private:
     std::shared_ptr<Material> material_;
     bool ownsMaterial_ = false;
+    // The last world bounds and what they were worked out from: most meshes stand still, and
+    // every frame asks for them.
+    mutable glm::mat4 boundsMatrix_{0.0f};
+    mutable Bounds boundsLocal_;
+    mutable Bounds boundsWorld_;
+    mutable bool boundsKnown_ = false;
 };
 
 // The enclosing axis-aligned box of a box after a transform.

@@ -1,4 +1,5 @@
 #include "LevelFixture.h"
+#include "engine/input/Input.h"
 
 #include "level/objects/StarScript.h"
 #include "level/objects/TunnelEntry.h"
@@ -33,11 +34,15 @@ void mix(std::uint64_t& hash, const glm::vec3& p) {
 class CourseFlightTest : public LevelFixture {
 protected:
     // The checked-in flight: a flick, a tap right and a tap left after the curve.
-    std::uint64_t flyScriptedFlight(int maxFrames = 760) {
+    // Each resize hands the input the new screen size before its frame, as a window does.
+    std::uint64_t flyScriptedFlight(int maxFrames = 760, const std::vector<std::pair<int, glm::ivec2>>& resizes = {}) {
         useScript(level::LevelLauncher::TEST_COURSE_INPUT);
         EXPECT_TRUE(level::LevelLauncher::startScene(engine(), level::LevelLauncher::TEST_COURSE_SCENE));
         std::uint64_t hash = 14695981039346656037ull;
         for (int i = 0; i < maxFrames; ++i) {
+            for (const auto& [frame, size] : resizes) {
+                if (frame == i) engine::Input::current()->apply(engine::InputChange::screen(size));
+            }
             frames(1);
             if (level::VoliskBehaviour* d = disc()) mix(hash, d->transform().position());
         }
@@ -101,6 +106,14 @@ TEST_F(CourseFlightTest, TheSameScriptFliesTheSameFlight) {
     startEngine(TARNWICK_DATA_DIR);
     reopenStore();
     EXPECT_EQ(flyScriptedFlight(), first);
+}
+
+TEST_F(CourseFlightTest, AResizeInTheAirChangesNothingInPlay) {
+    // Larger, then back before the script's taps, which are given in the first size's pixels.
+    const std::uint64_t first = flyScriptedFlight();
+    startEngine(TARNWICK_DATA_DIR);
+    reopenStore();
+    EXPECT_EQ(flyScriptedFlight(760, {{100, {1600, 900}}, {300, {700, 500}}, {500, {1136, 640}}}), first);
 }
 
 TEST_F(CourseFlightTest, BothTunnelsCarryTheDiscThroughAndBoostItsExit) {

@@ -126,3 +126,18 @@ TEST(SdlInputTranslation, DesktopEventsStandInForAPhone) {
         EXPECT_EQ(last, c.expected);
     }
 }
+
+// On a HiDPI screen the window's coordinates are half the drawable's pixels, and the game
+// plays in pixels: the mouse and the window's new size are scaled alike.
+TEST(SdlInputTranslation, ScaledWindowGivesPixelPositions) {
+    SdlInputState state;
+    state.windowSize = {568, 320};
+    state.pixelSize = {1136, 640};
+    EXPECT_EQ(translateSdlEvent(mouseButton(SDL_MOUSEBUTTONDOWN, 142, 80), state),
+              Changes{InputChange::fingerDown(0, {284, 480})});
+    EXPECT_EQ(translateSdlEvent(finger(SDL_FINGERDOWN, 7, 0.5f, 0.5f), state),
+              Changes{InputChange::fingerDown(1, {568, 320})});
+    state.pixelSize = {1600, 1000};
+    EXPECT_EQ(translateSdlEvent(window(SDL_WINDOWEVENT_SIZE_CHANGED, 800, 500), state),
+              Changes{InputChange::screen({1600, 1000})});
+}
