@@ -13,8 +13,10 @@
 #include "menu/widgets/PopupBehaviour.h"
 #include "menu/widgets/StatsBox2DBehaviour.h"
 #include "menu/widgets/TopBannerBehaviour.h"
+#include "services/advertising/AdColony.h"
 #include "services/analytics/FlurryAnalytics.h"
 #include "services/analytics/FlurryData.h"
+#include "services/utility/Utility.h"
 
 #include "engine/Engine.h"
 #include "engine/Log.h"
@@ -531,8 +533,10 @@ engine::Routine LevelCompleteBehaviour::showLevelComplete(LevelResult result, me
                              (gc.getCurrentWorldType() == game::WorldType::Normal &&
                               gc.getCurrentWorld() >= MIN_WORLD_FOR_REVIEW_REQUEST && gc.isCurrentLevelLastInWorld());
     if (result.allowReviewRequest && reviewWorld && gc.shouldShowReviewRequest()) {
-        // This platform has no native review popup; the answer would arrive by name.
-        engine::Log::info(std::string("LevelComplete: review request \"") + REVIEW_POPUP_TITLE + "\"");
+        // The answer arrives later by name; the buttons come up without waiting for it.
+        Zanvo::Plugins::Utility::showNativePopupWithCallback(
+            sceneObject().name(), "nativeReviewRequestPopupDidClose", REVIEW_POPUP_TITLE, REVIEW_POPUP_MESSAGE,
+            REVIEW_POPUP_REVIEW_LATER_BUTTON, REVIEW_POPUP_REVIEW_NOW_BUTTON, REVIEW_POPUP_REVIEW_NEVER_BUTTON);
     }
 
     // 17.
@@ -562,15 +566,16 @@ void LevelCompleteBehaviour::nativeReviewRequestPopupDidClose(const std::string&
     switch (index) {
         case REVIEW_POPUP_REVIEW_LATER_BUTTONINDEX:
             gc.disableReviewRequestForToday();
-            analytics::FlurryAnalytics::LogEventWithAParameter("Review Request", "Choice", "Not now");
+            analytics::FlurryData::LogReviewRequestEvent(analytics::FlurryData::REVIEW_NOT_NOW);
             break;
         case REVIEW_POPUP_REVIEW_NOW_BUTTONINDEX:
             gc.disableReviewRequestForCurrentVersion();
-            analytics::FlurryAnalytics::LogEventWithAParameter("Review Request", "Choice", "Accept");
+            analytics::FlurryData::LogReviewRequestEvent(analytics::FlurryData::REVIEW_ACCEPT);
+            Zanvo::Plugins::Utility::openUrl(REVIEW_REQUEST_URL);
             break;
         case REVIEW_POPUP_REVIEW_NEVER_BUTTONINDEX:
             gc.disableReviewRequestForAllEternity();
-            analytics::FlurryAnalytics::LogEventWithAParameter("Review Request", "Choice", "Dont ask again");
+            analytics::FlurryData::LogReviewRequestEvent(analytics::FlurryData::REVIEW_DONT_ASK_AGAIN);
             break;
         default: break;
     }

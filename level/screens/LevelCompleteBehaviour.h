@@ -50,7 +50,10 @@ public:
     static constexpr float MEDAL_NAME_SHOW_DELAY = 1.0f;
     static constexpr float LEVEL_BAR_COUNT_SPEED = 1.0f;
     static constexpr float FADER_SPEED = 1.0f;
+    // The maker's page that forwards to the store's rating page.
+    static constexpr const char* REVIEW_REQUEST_URL = "https://www.tarnwick.net/appstoreratingredirect.php";
     static constexpr const char* REVIEW_POPUP_TITLE = "Do you like Tarnwick?";
+    static constexpr const char* REVIEW_POPUP_MESSAGE = "";
     static constexpr const char* REVIEW_POPUP_REVIEW_LATER_BUTTON = "Ask later";
     static constexpr const char* REVIEW_POPUP_REVIEW_NOW_BUTTON = "Yeah, I want to rate it!";
     static constexpr const char* REVIEW_POPUP_REVIEW_NEVER_BUTTON = "Don't ask me again";

@@ -85,9 +85,10 @@ void PauseMenuBehaviour::click() {
 
 void PauseMenuBehaviour::logQuit() {
     if (!gameSceneCont) return;
-    Zanvo::Common::FlurryAnalytics::FlurryData::LogPlayedEvent(
-        gameSceneCont->getCurrentWorldName(), gameSceneCont->getCurrentLevelName(), gameSceneCont->getCurrentVoliskName(),
-        std::string(game::medalName(game::Medal::None)), true, 0, gameSceneCont->getPlayTime());
+    Zanvo::Common::FlurryAnalytics::FlurryData::LogQuitEvent(gameSceneCont->getCurrentWorldName(),
+                                                             gameSceneCont->getCurrentLevelName(),
+                                                             gameSceneCont->getCurrentVoliskName(),
+                                                             gameSceneCont->getPlayTime());
 }
 
 void PauseMenuBehaviour::update() {

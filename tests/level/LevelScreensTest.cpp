@@ -1,5 +1,7 @@
 #include "LevelFixture.h"
 
+#include "game/GameFixture.h"
+
 #include "level/screens/GUILevelStartBehaviour.h"
 #include "level/screens/LevelCompleteBehaviour.h"
 #include "level/screens/LevelHud.h"
@@ -10,7 +12,14 @@
 #include "game/trophy/TrophyData.h"
 #include "game/volisk/VoliskData.h"
 #include "menu/widgets/PopupBehaviour.h"
+#include "menu/framework/MenuCameraBehaviour.h"
 #include "menu/widgets/StatsBox2DBehaviour.h"
+#include "menu/widgets/TopBannerBehaviour.h"
+#include "menu/worlds/WorldMenuBehaviour.h"
+#include "services/advertising/AdColony.h"
+#include "services/advertising/AdColonyDesktop.h"
+#include "services/advertising/AdColonyReceiver.h"
+#include "services/deviceutility/DeviceUtilityReceiver.h"
 
 #include "engine/gui/GuiText.h"
 #include "engine/gui/GuiTexture.h"
@@ -19,6 +28,7 @@
 #include "engine/render/RenderFrame.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <map>
 #include <set>
 
@@ -82,6 +92,41 @@ protected:
     }
 
     std::string textOf(const engine::GuiText* t) { return t ? t->text() : std::string("<none>"); }
+
+    // What reaches the analytics service from here on.
+    void recordAnalytics() {
+        namespace fa = Zanvo::Common::FlurryAnalytics;
+        fa::FlurryAnalytics::setPlatformBridge(std::make_unique<game_test::RecordingAnalytics>(events));
+        fa::FlurryAnalytics::StartSession("TESTKEY");
+    }
+    std::vector<game_test::RecordedEvent> eventsNamed(const std::string& name) const {
+        std::vector<game_test::RecordedEvent> found;
+        for (const game_test::RecordedEvent& e : events) {
+            if (e.name == name) found.push_back(e);
+        }
+        return found;
+    }
+    static std::string parameter(const game_test::RecordedEvent& e, const std::string& key) {
+        for (const auto& [k, v] : e.parameters) {
+            if (k == key) return v;
+        }
+        return "<none>";
+    }
+
+    // The native popup the device utility draws over the scene, or none while none shows.
+    Zanvo::Common::Plugins::DeviceUtility::DeviceUtilityReceiver* nativePopup() {
+        engine::SceneObject* o = engine().find(Zanvo::Common::Plugins::DeviceUtility::DeviceUtilityReceiver::CALLBACK_RECEIVER_NAME);
+        auto* receiver = o ? o->getComponent<Zanvo::Common::Plugins::DeviceUtility::DeviceUtilityReceiver>() : nullptr;
+        return receiver && receiver->isShowingPopup() ? receiver : nullptr;
+    }
+    void clickOverlayButton(const Zanvo::Plugins::DesktopOverlay& overlay, const std::string& text) {
+        for (std::size_t i = 0; i < overlay.buttonCount(); ++i) {
+            if (overlay.buttonText(i) == text) return tapAt(overlay.buttonRect(i).center());
+        }
+        ADD_FAILURE() << "no overlay button '" << text << "'";
+    }
+
+    std::vector<game_test::RecordedEvent> events;
 
     // Runs the level-complete screen on results made up for the case, tapping through its waits
     // until an offer pops up or the buttons show.
@@ -362,14 +407,98 @@ TEST_F(LevelScreensTest, ThePauseMenuTogglesSoundAndSteeringAndRetriesAsAQuit) {
     EXPECT_TRUE(menu.isVisible());
     EXPECT_FALSE(controller()->isLeavingLevel());
 
-    log.clear();
+    recordAnalytics();
     tapOn(menu.retryButton);
     EXPECT_FALSE(menu.isVisible());
     EXPECT_EQ(controller()->getCurrentLevelRetries(), 1);
     EXPECT_FALSE(controller()->isPaused());
     EXPECT_EQ(engine().time().timeScale(), 1.0f);
-    EXPECT_TRUE(log.contains("Played")) << "the interrupted attempt is reported";
-    EXPECT_TRUE(log.contains("quit"));
+    const auto played = eventsNamed("Played");
+    ASSERT_EQ(played.size(), 1u) << "the interrupted attempt is reported";
+    EXPECT_EQ(parameter(played[0], "Result"), "quit");
+    EXPECT_EQ(parameter(played[0], "Stars"), "0");
+    EXPECT_EQ(parameter(played[0], "Level"), "testcourse Level1");
+}
+
+TEST_F(LevelScreensTest, LeavingFromThePauseMenuReportsAQuitAndGoesToTheMenus) {
+    level::LevelHud& hud = open();
+    throwDisc();
+    frames(30);
+    controller()->togglePause();
+    frames(1);
+    recordAnalytics();
+    tapOn(hud.getPauseMenu()->mainMenuButton);
+    EXPECT_TRUE(controller()->isLeavingLevel());
+    const auto played = eventsNamed("Played");
+    ASSERT_EQ(played.size(), 1u);
+    EXPECT_EQ(parameter(played[0], "Result"), "quit");
+    EXPECT_EQ(parameter(played[0], "Stars"), "0");
+}
+
+// The last level of a normal world past the first asks for a review after the goal, through
+// the native popup; each answer is stored, reported and (to accept) opens the rating page.
+TEST_F(LevelScreensTest, TheReviewRequestAsksThroughTheNativePopupAndKeepsTheAnswer) {
+    using Screen = level::LevelCompleteBehaviour;
+    struct Case {
+        const char* button;
+        const char* choice;
+    };
+    // No opener is found, so no browser starts; the attempt still shows in the log.
+    const char* pathWas = std::getenv("PATH");
+    const std::string oldPath = pathWas ? pathWas : "";
+    setenv("PATH", "/nonexistent", 1);
+    for (const Case& c : {Case{Screen::REVIEW_POPUP_REVIEW_LATER_BUTTON, "Not now"},
+                          Case{Screen::REVIEW_POPUP_REVIEW_NOW_BUTTON, "Accept"},
+                          Case{Screen::REVIEW_POPUP_REVIEW_NEVER_BUTTON, "Dont ask again"}}) {
+        SCOPED_TRACE(c.button);
+        startEngine(TARNWICK_DATA_DIR);
+        store().deleteAll();
+        reopenStore();
+        events.clear();
+        log.clear();
+        level::LevelHud& hud = open();
+        gc().setCurrentWorldAndLevel(1, gc().getLevelCount(1) - 1);
+        recordAnalytics();
+        ASSERT_TRUE(gc().shouldShowReviewRequest());
+
+        level::LevelResult result;
+        result.header = "LEVEL COMPLETE";
+        result.allowReviewRequest = true;
+        result.xpBefore = gc().getPlayerXP();
+        EXPECT_EQ(runScreenUntilOffer(hud, result), nullptr);
+        for (int i = 0; i < 60 * 5 && !hud.getLevelComplete()->areButtonsShown(); ++i) frames(1);
+        EXPECT_TRUE(hud.getLevelComplete()->areButtonsShown()) << "the buttons do not wait for the answer";
+        auto* popup = nativePopup();
+        ASSERT_NE(popup, nullptr);
+        EXPECT_EQ(popup->overlay().line(0), Screen::REVIEW_POPUP_TITLE);
+        ASSERT_EQ(popup->overlay().buttonCount(), 3u);
+
+        clickOverlayButton(popup->overlay(), c.button);
+        frames(1);
+        EXPECT_EQ(nativePopup(), nullptr);
+        const auto answers = eventsNamed("Review Request");
+        ASSERT_EQ(answers.size(), 1u);
+        EXPECT_EQ(parameter(answers[0], "Choice"), c.choice);
+        EXPECT_FALSE(gc().shouldShowReviewRequest());
+        EXPECT_EQ(log.contains(std::string("openUrl: ") + Screen::REVIEW_REQUEST_URL), std::string(c.choice) == "Accept");
+        EXPECT_FALSE(controller()->isLeavingLevel()) << "the tap on the popup reaches nothing under it";
+    }
+    setenv("PATH", oldPath.c_str(), 1);
+
+    // A crash at the same level, and the goal of a first-world level, ask nothing.
+    for (const auto& [world, allow] : {std::pair{1, false}, std::pair{0, true}}) {
+        startEngine(TARNWICK_DATA_DIR);
+        store().deleteAll();
+        reopenStore();
+        level::LevelHud& hud = open();
+        gc().setCurrentWorldAndLevel(world, gc().getLevelCount(world) - 1);
+        level::LevelResult result;
+        result.header = allow ? "LEVEL COMPLETE" : "TRY AGAIN";
+        result.allowReviewRequest = allow;
+        result.xpBefore = gc().getPlayerXP();
+        EXPECT_EQ(runScreenUntilOffer(hud, result), nullptr);
+        EXPECT_EQ(nativePopup(), nullptr) << "world " << world;
+    }
 }
 
 TEST_F(LevelScreensTest, TheTutorialOfAFirstAttemptEndsWithTheChosenSteeringStored) {
