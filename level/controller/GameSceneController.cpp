@@ -10,6 +10,7 @@
 #include "level/volisk/VoliskBehaviour.h"
 
 #include "game/GameController.h"
+#include "game/ads/AdColonyConnect.h"
 #include "game/catalogue/WorldTheme.h"
 #include "game/startup/LevelRootObjects.h"
 #include "game/trophy/TrophyData.h"
@@ -17,6 +18,7 @@
 #include "game/volisk/VoliskData.h"
 #include "menu/gui/Globals.h"
 #include "menu/widgets/ScreenFader.h"
+#include "services/advertising/Chartboost.h"
 #include "services/analytics/FlurryAnalytics.h"
 #include "services/analytics/FlurryData.h"
 
@@ -106,7 +108,10 @@ std::string GameSceneController::getCurrentLevelName() const {
 
 void GameSceneController::awake() {
     gameCont = &game::GameController::getInstance();
+    Zanvo::Monetization::ChartboostPlugin::Chartboost::SetShouldDisplayInterstitial(false);
     onMessage("adWasClicked", &GameSceneController::adWasClicked);
+    // A rewarded video paid coins: the balance shown follows.
+    onMessage(game::AdColonyConnect::UPDATE_STATS_BOX_MESSAGE, &GameSceneController::updateStatsBox);
     onMessage("adHideWasClicked", &GameSceneController::adHideWasClicked);
     onMessage("tutorialDidHide", &GameSceneController::tutorialDidHide);
 

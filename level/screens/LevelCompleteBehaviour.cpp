@@ -5,6 +5,7 @@
 
 #include "game/GameController.h"
 #include "game/catalogue/WorldType.h"
+#include "game/startup/HouseKeeperInit.h"
 #include "game/trophy/TrophyData.h"
 #include "game/volisk/VoliskData.h"
 #include "level/FlightMath.h"
@@ -106,10 +107,17 @@ void LevelCompleteBehaviour::awake() {
     if (mainMenuButton) leftButtonPosX = mainMenuButton->transform().localPosition().x;
     if (retryButton) centerButtonPosX = retryButton->transform().localPosition().x;
     if (nextLevelButton) rightButtonPosX = nextLevelButton->transform().localPosition().x;
-    if (topBannerTemplate) {
-        if (engine::SceneObject* banner = engine().instantiate(topBannerTemplate)) {
-            topBanner = banner->getComponent<menu::TopBannerBehaviour>();
-            if (topBanner) topBanner->hide();
+    if (!topBannerTemplate) {
+        engine::Log::warning("Level-complete screen '" + sceneObject().name() +
+                             "' has no top banner template; it shows no banner");
+    } else if (engine::SceneObject* banner = engine().instantiate(topBannerTemplate)) {
+        topBanner = banner->getComponent<menu::TopBannerBehaviour>();
+        if (topBanner) {
+            topBanner->hide();
+        } else {
+            engine::Log::error("Level-complete screen: the top banner template '" + topBannerTemplate.name() +
+                               "' has no TopBannerBehaviour on its root; it shows no banner");
+            banner->destroy();
         }
     }
     for (engine::SceneObject* group : {medalItems, trophyItems, starCoinLevelbarItems, buttonItems}) setActive(group, false);
@@ -172,7 +180,8 @@ void LevelCompleteBehaviour::update() {
             }
             if (topBanner && topBanner->tapJoyHitTest(tapEndedAt)) {
                 play(topBannerSound);
-                engine::Log::info("LevelComplete: the top banner asks for an advertisement");
+                Zanvo::Plugins::AdColony::AdColony::PlayVideoAdForZoneWithPopups(game::HouseKeeperInit::adColonyZoneId(),
+                                                                                  true, true);
             }
         }
     }

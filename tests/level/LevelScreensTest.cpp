@@ -642,4 +642,49 @@ TEST_F(LevelScreensTest, ScreensThatAreMissingOrEmptyNeverStopTheLevel) {
     EXPECT_EQ(tutorial.getCurrentScreen(), 0);
 }
 
+// The scene tells the interstitial service to keep its ads off; on the desktop that is a logged
+// no-op.
+TEST_F(LevelScreensTest, TheLevelKeepsTheInterstitialsOff) {
+    open();
+    EXPECT_TRUE(log.contains("Chartboost: Has not been initialized."));
+}
+
+// Without a top banner template, or with one that holds no banner, the screen says so and ends
+// with its buttons as before.
+TEST_F(LevelScreensTest, AMissingTopBannerIsReportedAndTheScreenGoesOn) {
+    const std::filesystem::path data = copyOfData();
+    const std::filesystem::path screenFile = data / "templates" / "Level" / "LevelComplete.json";
+    std::string text;
+    {
+        std::ifstream in(screenFile);
+        text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    const std::string field = "\"topBannerTemplate\": \"Level/TopBanner\",";
+    ASSERT_NE(text.find(field), std::string::npos);
+    struct Case {
+        const char* name;
+        std::string replacement;
+        engine::LogLevel level;
+        const char* message;
+    };
+    for (const Case& c : {Case{"no template", "", engine::LogLevel::Warning, "has no top banner template"},
+                          Case{"no banner in it", "\"topBannerTemplate\": \"Level/DropShadow\",", engine::LogLevel::Error,
+                               "has no TopBannerBehaviour"}}) {
+        SCOPED_TRACE(c.name);
+        std::string changed = text;
+        changed.replace(changed.find(field), field.size(), c.replacement);
+        std::ofstream(screenFile) << changed;
+        startEngine(data);
+        log.clear();
+        level::LevelHud& hud = open();
+        EXPECT_TRUE(log.contains(c.level, c.message));
+        throwDisc();
+        controller()->voliskFlewOutOfWorldBounds();
+        for (int i = 0; i < 60 * 10 && !hud.getLevelComplete()->areButtonsShown(); ++i) frames(1);
+        EXPECT_TRUE(hud.getLevelComplete()->areButtonsShown());
+        tapAt({SCREEN_WIDTH - 10.0f, SCREEN_HEIGHT - 10.0f});
+        EXPECT_EQ(engine().find(Zanvo::Plugins::AdColony::AdColonyDesktop::RECEIVER_NAME), nullptr);
+    }
+}
+
 }  // namespace level_test
