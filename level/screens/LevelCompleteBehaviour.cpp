@@ -9,6 +9,7 @@
 #include "game/trophy/TrophyData.h"
 #include "game/volisk/VoliskData.h"
 #include "level/FlightMath.h"
+#include "level/input/PlayerInput.h"
 #include "menu/gui/Globals.h"
 #include "menu/gui/TextureSelector.h"
 #include "menu/widgets/PopupBehaviour.h"
@@ -159,7 +160,7 @@ void LevelCompleteBehaviour::play(const engine::SoundClipAsset& clip) {
 bool LevelCompleteBehaviour::tapped() const { return tapFrame == engine().time().frameCount(); }
 
 void LevelCompleteBehaviour::update() {
-    const engine::Touch* touch = gui::Globals::getFirstTouch();
+    const engine::Touch* touch = PlayerInput::firstTouch();
     if (!touch) return;
     if (touch->phase == engine::TouchPhase::Began) {
         touchBegan = true;

@@ -7,6 +7,7 @@
 #include "level/screens/PauseMenuBehaviour.h"
 #include "level/screens/ResumeCountdownBehaviour.h"
 #include "level/screens/TutorialBehaviour.h"
+#include "level/input/PlayerInput.h"
 
 #include "game/GameController.h"
 #include "menu/gui/Globals.h"
@@ -160,7 +161,7 @@ void LevelHud::update() {
     // The pause button reacts to a touch that begins on it (or near: small buttons are hard to
     // hit), paused or not.
     if (pauseButton && pauseButton->sceneObject().activeInHierarchy()) {
-        const engine::Touch* touch = gui::Globals::getFirstTouch();
+        const engine::Touch* touch = PlayerInput::firstTouch();
         if (touch && touch->phase == engine::TouchPhase::Began &&
             gui::Globals::EnlargedHitTest(*pauseButton, touch->position, GameSceneController::PAUSE_BUTTON_HITBOX_SCALE,
                                           GameSceneController::PAUSE_BUTTON_HITBOX_SCALE)) {

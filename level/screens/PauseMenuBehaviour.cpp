@@ -1,6 +1,7 @@
 #include "level/screens/PauseMenuBehaviour.h"
 
 #include "level/controller/GameSceneController.h"
+#include "level/input/PlayerInput.h"
 
 #include "game/GameController.h"
 #include "menu/gui/Globals.h"
@@ -93,7 +94,7 @@ void PauseMenuBehaviour::logQuit() {
 
 void PauseMenuBehaviour::update() {
     if (!visible) return;
-    const engine::Touch* touch = gui::Globals::getFirstTouch();
+    const engine::Touch* touch = PlayerInput::firstTouch();
     if (!touch) return;
     auto hit = [&](engine::GuiTexture* button) {
         return button && button->sceneObject().activeInHierarchy() && button->hitTest(touch->position);

@@ -1,5 +1,7 @@
 #include "level/screens/TutorialBehaviour.h"
 
+#include "level/input/PlayerInput.h"
+
 #include "game/GameController.h"
 #include "menu/gui/Globals.h"
 
@@ -108,7 +110,7 @@ void TutorialBehaviour::exit() {
 
 void TutorialBehaviour::update() {
     if (currentScreen < 0) return;
-    const engine::Touch* touch = gui::Globals::getFirstTouch();
+    const engine::Touch* touch = PlayerInput::firstTouch();
     if (touch && touch->phase == engine::TouchPhase::Began) touchStartPos = touch->position;
     if (touch && touch->phase == engine::TouchPhase::Ended) {
         const glm::vec2 end = touch->position;

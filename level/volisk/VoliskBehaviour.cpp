@@ -212,7 +212,7 @@ void VoliskBehaviour::update() {
 }
 
 void VoliskBehaviour::handleThrowGesture() {
-    const engine::Touch* touch = Globals::getFirstTouch();
+    const engine::Touch* touch = PlayerInput::firstTouch();
     if (touch) {
         const glm::vec2 position = touch->position;
         switch (touch->phase) {

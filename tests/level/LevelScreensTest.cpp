@@ -649,6 +649,92 @@ TEST_F(LevelScreensTest, TheLevelKeepsTheInterstitialsOff) {
     EXPECT_TRUE(log.contains("Chartboost: Has not been initialized."));
 }
 
+// The banner over the button row offers a rewarded video; the coins it pays show in the stats
+// box at once. While the video covers the screen, taps on it reach neither the buttons nor the
+// banner under it.
+TEST_F(LevelScreensTest, TheTopBannerOffersAVideoAndItsRewardShowsInTheStatsBox) {
+    using Zanvo::Plugins::AdColony::AdColony;
+    using Zanvo::Plugins::AdColony::AdColonyDesktop;
+    using Zanvo::Plugins::AdColony::AdColonyReceiver;
+    // The course's house keeper configures the videos and pays their rewards, as at start-up.
+    level::LevelHud& hud = open();
+    ASSERT_TRUE(AdColony::IsConfigured());
+    level::LevelCompleteBehaviour& screen = *hud.getLevelComplete();
+    engine::SceneObject* bannerObject = engine().find("TopBanner");
+    ASSERT_NE(bannerObject, nullptr);
+    auto* banner = bannerObject->getComponent<menu::TopBannerBehaviour>();
+    ASSERT_NE(banner, nullptr);
+    EXPECT_TRUE(banner->isHidden());
+    EXPECT_FALSE(drawn("TopBannerOffer"));
+
+    throwDisc();
+    controller()->voliskFlewOutOfWorldBounds();
+    for (int i = 0; i < 60 * 10 && !screen.areButtonsShown(); ++i) frames(1);
+    ASSERT_TRUE(screen.areButtonsShown());
+    frames(30);
+    EXPECT_FALSE(banner->isHidden());
+    ASSERT_TRUE(drawn("TopBannerOffer"));
+    ASSERT_TRUE(banner->tapJoyHitTest(banner->tapJoyBanner->screenRect().center()));
+    const int before = gc().getPlayerAccountBalance();
+    tapOn(banner->tapJoyBanner);
+    engine::SceneObject* videoObject = engine().find(AdColonyDesktop::RECEIVER_NAME);
+    ASSERT_NE(videoObject, nullptr);
+    AdColonyReceiver* video = videoObject->getComponent<AdColonyReceiver>();
+    ASSERT_TRUE(video->isPlaying());
+
+    // Under the video: the banner again and the retry button do nothing.
+    const engine::ScreenRect close = video->overlay().buttonRect(0);
+    const engine::ScreenRect retry = screen.retryButton->screenRect();
+    const glm::vec2 onRetry{retry.center().x, std::max(retry.center().y, close.y + close.height + 2.0f)};
+    ASSERT_TRUE(retry.contains(onRetry)) << "a spot of the retry button outside the video's close button";
+    tapOn(banner->tapJoyBanner);
+    tapAt(onRetry);
+    EXPECT_EQ(controller()->getCurrentLevelRetries(), 0);
+    EXPECT_TRUE(video->isPlaying());
+
+    for (int i = 0; i < 80 && video->isPlaying(); ++i) engine().runFrame(0.25);
+    EXPECT_FALSE(video->isPlaying());
+    EXPECT_EQ(gc().getPlayerAccountBalance(), before + AdColonyDesktop::REWARD_AMOUNT);
+    EXPECT_EQ(textOf(hud.getStatsBox()->coinCount), std::to_string(before + AdColonyDesktop::REWARD_AMOUNT));
+
+    // Back to play: the buttons answer again and the banner goes.
+    tapOn(screen.retryButton);
+    EXPECT_EQ(controller()->getCurrentLevelRetries(), 1);
+    frames(60);
+    EXPECT_TRUE(banner->isHidden());
+    EXPECT_FALSE(drawn("TopBannerOffer"));
+}
+
+// Under a native popup the disc cannot be picked up, the pause button does not pause and the
+// pause menu's buttons do not act.
+TEST_F(LevelScreensTest, UnderANativePopupTheLevelIgnoresTouches) {
+    level::LevelHud& hud = open();
+    frames(60 * 5);
+    Zanvo::Plugins::Utility::showNativePopup("Title", "Message", "OK");
+    frames(1);
+    ASSERT_NE(nativePopup(), nullptr);
+    flick({0.0f, 120.0f});
+    EXPECT_EQ(disc()->getState(), State::Ready);
+    EXPECT_EQ(controller()->getLevelState(), LevelState::ShowingLevelStartScreen);
+    tapOn(hud.getPauseButton());
+    EXPECT_FALSE(controller()->isPaused());
+
+    clickOverlayButton(nativePopup()->overlay(), "OK");
+    EXPECT_EQ(nativePopup(), nullptr);
+    throwDisc();
+    EXPECT_EQ(controller()->getLevelState(), LevelState::Playing);
+    frames(10);
+    controller()->togglePause();
+    frames(1);
+    Zanvo::Plugins::Utility::showNativePopup("Title", "Message", "OK");
+    frames(1);
+    tapOn(hud.getPauseMenu()->retryButton);
+    tapOn(hud.getPauseMenu()->mainMenuButton);
+    EXPECT_TRUE(hud.getPauseMenu()->isVisible());
+    EXPECT_EQ(controller()->getCurrentLevelRetries(), 0);
+    EXPECT_FALSE(controller()->isLeavingLevel());
+}
+
 // Without a top banner template, or with one that holds no banner, the screen says so and ends
 // with its buttons as before.
 TEST_F(LevelScreensTest, AMissingTopBannerIsReportedAndTheScreenGoesOn) {
