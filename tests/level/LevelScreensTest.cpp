@@ -773,4 +773,33 @@ TEST_F(LevelScreensTest, AMissingTopBannerIsReportedAndTheScreenGoesOn) {
     }
 }
 
+// The main-menu button of the level-complete screen goes through the load screen to the menu
+// scene, which opens at the world the level belongs to.
+TEST_F(LevelScreensTest, TheMainMenuButtonReturnsThroughTheLoadScreenToTheWorldsMenu) {
+    std::vector<std::string> loads;
+    game::GamePlatform::setSceneLoader([&](const std::string& scene) {
+        loads.push_back(scene);
+        engine().loadScene(scene);
+    });
+    startEngine(copyOfData("leisure00", courseText()));
+    level::LevelHud& hud = open("leisure00");
+    level::LevelCompleteBehaviour& screen = *hud.getLevelComplete();
+    throwDisc();
+    controller()->voliskCrashed();
+    for (int i = 0; i < 60 * 10 && !screen.areButtonsShown(); ++i) frames(1);
+    ASSERT_TRUE(screen.areButtonsShown());
+    const int world = gc().getCurrentWorld();
+    tapOn(screen.mainMenuButton);
+    EXPECT_TRUE(controller()->isLeavingLevel());
+    for (int i = 0; i < 60 * 20 && engine().sceneName() != "mainmenu"; ++i) frames(1);
+    ASSERT_EQ(loads, (std::vector<std::string>{"loading", "mainmenu"}));
+    frames(2);
+    auto* camera = engine().findObjectOfType<menu::MenuCameraBehaviour>();
+    ASSERT_NE(camera, nullptr);
+    engine::SceneObject* worldObject = engine().find("World" + std::to_string(world));
+    ASSERT_NE(worldObject, nullptr);
+    EXPECT_EQ(camera->getCurrentMenu(), worldObject->getComponent<menu::WorldMenuBehaviour>());
+    EXPECT_EQ(camera->getState(), menu::MenuCamState::Idle) << "no travel";
+}
+
 }  // namespace level_test
