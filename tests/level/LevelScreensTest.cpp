@@ -328,6 +328,37 @@ TEST_F(LevelScreensTest, NextLevelFadesOutAndLoadsTheNextLevelOnceWhateverElseIs
     EXPECT_EQ(loads.size(), 1u);
 }
 
+// A catalogue level flown by its stored replay, from the throw to the goal, then "next level"
+// on the level-complete screen: the load screen brings the world's next level, ready to throw.
+TEST_F(LevelScreensTest, ACatalogueLevelFlownToTheGoalGoesOnToTheNextLevel) {
+    renderer_ = std::make_unique<engine::NullRenderer>();
+    engine::registerEngineAssetLoaders(engine());
+    engine().setRenderBackend(renderer_.get());
+    useScript("replays/w0-l1.json");
+    ASSERT_TRUE(level::LevelLauncher::start(engine(), 0, 1));
+    level::LevelCompleteBehaviour* screen = nullptr;
+    for (int i = 0; i < 60 * 90 && !(screen && screen->areButtonsShown()); ++i) {
+        frames(1);
+        if (!screen && controller()) {
+            if (auto* hud = controller()->sceneObject().getComponent<level::LevelHud>()) screen = hud->getLevelComplete();
+        }
+    }
+    ASSERT_NE(screen, nullptr);
+    ASSERT_TRUE(screen->areButtonsShown());
+    EXPECT_EQ(gc().getBestMedalForLevel(0, 1), game::Medal::Gold);
+    useDirectInput();
+    tapOn(screen->nextLevelButton);
+    for (int i = 0; i < 60 * 20 && !(gc().getCurrentLevel() == 2 && disc() && disc()->getState() == State::Ready &&
+                                     engine().sceneName() == gc().getSceneNameForLevel(0, 2));
+         ++i) {
+        frames(1);
+    }
+    EXPECT_EQ(gc().getCurrentLevel(), 2);
+    EXPECT_EQ(engine().sceneName(), gc().getSceneNameForLevel(0, 2));
+    ASSERT_NE(disc(), nullptr);
+    EXPECT_EQ(disc()->getState(), State::Ready);
+}
+
 TEST_F(LevelScreensTest, ThePauseButtonAndEscapePauseTheCountdownResumes) {
     level::LevelHud& hud = open();
     throwDisc();
