@@ -1,6 +1,7 @@
 #include "menu/framework/MenuCameraBehaviour.h"
 
 #include "menu/framework/MenuBehaviour.h"
+#include "menu/framework/MenuInput.h"
 #include "menu/gui/Globals.h"
 #include "menu/paging/PageDots.h"
 #include "menu/widgets/PopupBehaviour.h"
@@ -315,8 +316,7 @@ void MenuCameraBehaviour::updateGenericButton(engine::GuiTexture* button, Generi
 }
 
 void MenuCameraBehaviour::handleBackKey() {
-    const engine::Input* input = engine::Input::current();
-    if (!input || !input->backKeyPressed()) return;
+    if (!MenuInput::backKeyPressed()) return;
     // The popup has no back handling of its own: while it is open the key must not reach the
     // menus behind it, or a second popup would stack on the first and lock the camera.
     if (state == MenuCamState::Popup) return;
@@ -339,7 +339,7 @@ void MenuCameraBehaviour::handleBackKey() {
 
 void MenuCameraBehaviour::handleTouch() {
     if (state != MenuCamState::Idle && state != MenuCamState::Moving) return;
-    const engine::Touch* touch = gui::Globals::getFirstTouch();
+    const engine::Touch* touch = MenuInput::firstTouch();
     if (!touch || !currentMenu) return;
     const glm::vec2 screen = engine::Screen::size();
     if (touch->phase == engine::TouchPhase::Began) {
@@ -385,6 +385,9 @@ void MenuCameraBehaviour::handleTouch() {
 }
 
 void MenuCameraBehaviour::update() {
+    // Read every frame, whatever the state, so that a finger that was down on an overlay is
+    // still known as such when the overlay closes.
+    MenuInput::firstTouch();
     if (!startingGame) {
         handleBackKey();
         handleTouch();

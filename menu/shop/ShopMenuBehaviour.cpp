@@ -1,6 +1,7 @@
 #include "menu/shop/ShopMenuBehaviour.h"
 
 #include "menu/framework/MenuCameraBehaviour.h"
+#include "menu/framework/MenuInput.h"
 #include "menu/gui/DynamicGUIElement.h"
 #include "menu/gui/Globals.h"
 #include "menu/volisks/VoliskSelectBehaviour.h"
@@ -293,7 +294,7 @@ bool ShopMenuBehaviour::onGesture(Gesture gesture) {
 }
 
 void ShopMenuBehaviour::handleTouch() {
-    const engine::Touch* touch = gui::Globals::getFirstTouch();
+    const engine::Touch* touch = MenuInput::firstTouch();
     if (!touch) return;
     if (touch->phase == engine::TouchPhase::Began) {
         touchStartPos = touch->position;

@@ -1,0 +1,156 @@
+// The menus on the desktop's service bridges: the privacy policy opened through the browser
+// opener after the native popup, the version label, wallpapers saved into the pictures folder,
+// the rewarded video and its stats-box refresh, and the menu held still under an overlay.
+#include "MenuFixture.h"
+
+#include "menu/options/OptionsMenuBehaviour.h"
+#include "menu/shop/ShopMenuBehaviour.h"
+#include "menu/widgets/StatsBox2DBehaviour.h"
+
+#include "game/ads/AdColonyConnect.h"
+#include "game/startup/HouseKeeperInit.h"
+#include "game/upgrade/UpgradeData.h"
+
+#include "engine/LogCapture.h"
+#include "services/advertising/AdColony.h"
+#include "services/advertising/AdColonyDesktop.h"
+#include "services/advertising/AdColonyReceiver.h"
+#include "services/deviceutility/DeviceUtility.h"
+#include "services/deviceutility/DeviceUtilityReceiver.h"
+#include "services/desktopui/DesktopOverlay.h"
+#include "services/utility/BuildInfo.h"
+#include "services/utility/Utility.h"
+#include "common/plugins/Depository.h"
+
+#include "support/TempFolder.h"
+
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+namespace menu_test {
+
+namespace du = Zanvo::Common::Plugins::DeviceUtility;
+using Zanvo::Plugins::DesktopOverlay;
+using Zanvo::Plugins::Utility;
+
+class ServicesWiringTest : public MenuFixture {
+protected:
+    void SetUp() override {
+        MenuFixture::SetUp();
+        // Stub programs are the whole PATH, so no real browser or desktop tool is started.
+        if (const char* path = std::getenv("PATH")) oldPath_ = path;
+        setenv("PATH", stubs.path().c_str(), 1);
+        addStub(Utility::URL_OPENER, "exit 0");
+        du::DeviceUtility::setPlatformBridge(nullptr);
+        Zanvo::Plugins::AdColony::AdColony::Reset();
+        Zanvo::Plugins::AdColony::AdColonyDesktop::setVideosAvailable(true);
+    }
+    void TearDown() override {
+        MenuFixture::TearDown();
+        Zanvo::Plugins::AdColony::AdColony::Reset();
+        du::DeviceUtility::setPlatformBridge(nullptr);
+        du::Depository::RemoveAll();
+        Utility::SetBundleVersion(Zanvo::Plugins::BuildInfo::version());
+        setenv("PATH", oldPath_.c_str(), 1);
+    }
+
+    void addStub(const std::string& name, const std::string& body) {
+        stubs.write(name, "#!/bin/sh\n" + body + "\n");
+        std::filesystem::permissions(stubs / name, std::filesystem::perms::owner_all);
+    }
+
+    du::DeviceUtilityReceiver& receiver() { return du::DeviceUtilityReceiver::findOrCreate(engine()); }
+    bool nativePopupShown() { return receiver().isShowingPopup(); }
+    // Clicks the native popup's button with that caption.
+    void clickNative(const std::string& caption) {
+        const DesktopOverlay& overlay = receiver().overlay();
+        for (std::size_t i = 0; i < overlay.buttonCount(); ++i) {
+            if (overlay.buttonText(i) == caption) {
+                tap(overlay.buttonRect(i).center());
+                return;
+            }
+        }
+        ADD_FAILURE() << "no button " << caption;
+    }
+
+    menu::OptionsMenuBehaviour* openOptions() {
+        auto* options = station<menu::OptionsMenuBehaviour>("Options");
+        tap(onScreen("MainMenu/OptionsButton"));
+        EXPECT_TRUE(runUntil([&] { return options->getState() == menu::OptionsMenuState::Shown; }));
+        return options;
+    }
+
+    menu::ShopMenuBehaviour* shop() { return station<menu::ShopMenuBehaviour>("Shop"); }
+    game::UpgradeData& upgrades() { return *engine().find("UpgradeData")->getComponent<game::UpgradeData>(); }
+    int firstWallpaper() {
+        for (int i = 0; i < upgrades().getUpgradeCount(); ++i) {
+            if (upgrades().isUpgradeWallpaper(i)) return i;
+        }
+        return -1;
+    }
+
+    test_support::TempFolder stubs{"tarnwick-menu-stubs"};
+    engine::LogCapture log;
+
+private:
+    std::string oldPath_;
+};
+
+TEST_F(ServicesWiringTest, PrivacyPolicyOpensInTheBrowserOnlyAfterTheNativePopupSaysOk) {
+    Utility::SetBundleVersion("4.5.6");
+    startToMainMenu();
+    menu::OptionsMenuBehaviour* options = openOptions();
+    EXPECT_EQ(options->versionText->text(), "Version 4.5.6");
+
+    const std::string opened = std::string("openUrl: ") + menu::OptionsMenuBehaviour::PRIVACYPOLICY_URL;
+    tap(centre(options->privacyPolicyButton->screenRect()));
+    ASSERT_TRUE(nativePopupShown());
+    EXPECT_EQ(receiver().overlay().line(0), menu::OptionsMenuBehaviour::PRIVACYPOLICY_POPUP_TITLE);
+    EXPECT_EQ(receiver().overlay().line(1), menu::OptionsMenuBehaviour::PRIVACYPOLICY_POPUP_MESSAGE);
+    EXPECT_FALSE(popupShown()) << "the native popup, not the game's own";
+    clickNative("Cancel");
+    EXPECT_FALSE(nativePopupShown());
+    EXPECT_FALSE(log.contains(opened));
+    EXPECT_EQ(options->getState(), menu::OptionsMenuState::Shown);
+
+    tap(centre(options->privacyPolicyButton->screenRect()));
+    clickNative("Ok");
+    EXPECT_TRUE(log.contains(opened));
+    EXPECT_FALSE(log.contains("openUrl refused"));
+}
+
+// Under a desktop overlay the menu takes no touch and no back key, not even the click that
+// closes the overlay.
+TEST_F(ServicesWiringTest, AnOverlayKeepsTouchesAndTheBackKeyFromTheMenu) {
+    startToMainMenu();
+    std::string answer;
+    du::DeviceUtility::ShowNativePopup("Title", "Message", "OK", [&](const std::string& pressed) { answer = pressed; });
+    ASSERT_TRUE(DesktopOverlay::isAnyOpen());
+    pressBack();
+    EXPECT_FALSE(popupShown()) << "no quit popup under the overlay";
+    tap(onScreen("MainMenu/PlayButton"));
+    frames(30);
+    EXPECT_TRUE(idleAt(camera()->mainMenu));
+
+    // The click on the overlay's button, which lies over one of the menu's, closes the overlay
+    // and does nothing else.
+    const engine::ScreenRect ok = receiver().overlay().buttonRect(0);
+    glm::vec2 under{-1.0f};
+    for (const char* button : {"MainMenu/TrophiesButton", "MainMenu/ShopButton", "MainMenu/OptionsButton", "MainMenu/PlayButton"}) {
+        if (under.x < 0.0f && ok.contains(onScreen(button))) under = onScreen(button);
+    }
+    ASSERT_GE(under.x, 0.0f) << "the test needs a menu button under the overlay's";
+    tap(under);
+    EXPECT_EQ(answer, "OK");
+    EXPECT_FALSE(DesktopOverlay::isAnyOpen());
+    frames(30);
+    EXPECT_TRUE(idleAt(camera()->mainMenu));
+
+    // Afterwards the menu answers again.
+    pressBack();
+    EXPECT_TRUE(popupShown());
+}
+
+}  // namespace menu_test
