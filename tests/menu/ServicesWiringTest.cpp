@@ -121,6 +121,56 @@ TEST_F(ServicesWiringTest, PrivacyPolicyOpensInTheBrowserOnlyAfterTheNativePopup
     EXPECT_FALSE(log.contains("openUrl refused"));
 }
 
+// Bought, then saved into the pictures folder from the reopened dialog; a save that fails says
+// so in the popup and keeps the purchase, and the wallpaper can be saved later.
+TEST_F(ServicesWiringTest, ABoughtWallpaperIsSavedIntoThePicturesFolderOrThePlayerIsTold) {
+    test_support::TempFolder pictures{"tarnwick-menu-pictures"};
+    startToMainMenu();
+    const int wallpaper = firstWallpaper();
+    ASSERT_GE(wallpaper, 0);
+    const std::string name = upgrades().getWallpaperFilename(wallpaper);
+    const std::string image = "\x89PNG\r\n\x1a\n-a park-";
+    std::filesystem::create_directories(data_ / "Wallpapers");
+    std::ofstream(data_ / "Wallpapers" / name, std::ios::binary) << image;
+    const int price = upgrades().getUpgradeCost(wallpaper, 1);
+    ASSERT_GT(price, 0);
+    gc().addToPlayerAccountBalance(price + 10);
+
+    // The first save fails: its folder would have to be made inside a file.
+    pictures.write("blocker", "x");
+    setenv("XDG_PICTURES_DIR", pictures.file("blocker/Pictures").c_str(), 1);
+    tap(onScreen("MainMenu/ShopButton"));
+    ASSERT_TRUE(runUntil([&] { return idleAt(shop()) && shop()->getState() == menu::ShopState::Idle; }));
+    tap(centre(shop()->getTabButton(menu::ShopTab::Upgrades)->screenRect()));
+    shop()->showItemDialog(wallpaper);
+    ASSERT_EQ(popup()->okLargeButtonText->text(), "BUY " + std::to_string(price));
+    tapPopupOk();
+    EXPECT_EQ(gc().getPlayerAccountBalance(), 10);
+    EXPECT_EQ(gc().getUpgradeCurrentLevel(upgrades(), wallpaper), 1);
+    ASSERT_TRUE(popupShown()) << "offered for saving at once";
+    EXPECT_EQ(popupHeader(), upgrades().getUpgradeName(wallpaper));
+    EXPECT_EQ(popup()->okLargeButtonText->text(), menu::ShopMenuBehaviour::SAVE_WALLPAPER_BUTTON);
+    tapPopupOk();
+    EXPECT_EQ(popupHeader(), menu::ShopMenuBehaviour::WALLPAPER_SAVE_FAILED_HEADER);
+    EXPECT_TRUE(log.contains(engine::LogLevel::Error, "cannot make the pictures folder"));
+    tapPopupOk();
+    EXPECT_FALSE(popupShown());
+    EXPECT_EQ(shop()->getState(), menu::ShopState::Idle);
+    EXPECT_EQ(camera()->getState(), menu::MenuCamState::Idle);
+    EXPECT_EQ(gc().getUpgradeCurrentLevel(upgrades(), wallpaper), 1) << "the purchase stays";
+
+    // Saved later from its card, without paying again.
+    setenv("XDG_PICTURES_DIR", pictures.file("Pictures").c_str(), 1);
+    shop()->showItemDialog(wallpaper);
+    tapPopupOk();
+    unsetenv("XDG_PICTURES_DIR");
+    EXPECT_FALSE(popupShown());
+    EXPECT_EQ(shop()->getState(), menu::ShopState::Idle);
+    std::ifstream saved(pictures / "Pictures" / name, std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(saved), {}), image);
+    EXPECT_EQ(gc().getPlayerAccountBalance(), 10);
+}
+
 // Under a desktop overlay the menu takes no touch and no back key, not even the click that
 // closes the overlay.
 TEST_F(ServicesWiringTest, AnOverlayKeepsTouchesAndTheBackKeyFromTheMenu) {
