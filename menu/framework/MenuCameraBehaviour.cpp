@@ -10,6 +10,8 @@
 #include "menu/worlds/WorldMenuBehaviour.h"
 
 #include "game/GameController.h"
+#include "game/ads/AdColonyConnect.h"
+#include "game/startup/HouseKeeperInit.h"
 
 #include "engine/Engine.h"
 #include "engine/Log.h"
@@ -19,6 +21,7 @@
 #include "engine/physics/RaycastHit.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Screen.h"
+#include "services/advertising/AdColony.h"
 
 #include <algorithm>
 #include <cmath>
@@ -46,6 +49,8 @@ void MenuCameraBehaviour::awake() {
     onMessage("QuitPopupOkButtonClicked", &MenuCameraBehaviour::QuitPopupOkButtonClicked);
     onMessage("QuitPopupCancelButtonClicked", &MenuCameraBehaviour::QuitPopupCancelButtonClicked);
     onMessage("levelMissingPopupDidClose", &MenuCameraBehaviour::exitPopupState);
+    // A rewarded video paid coins.
+    onMessage(game::AdColonyConnect::UPDATE_STATS_BOX_MESSAGE, [this](const std::string&) { updateStatsBox(); });
 }
 
 engine::Camera* MenuCameraBehaviour::camera() const {
@@ -296,6 +301,10 @@ GenericMenuButton MenuCameraBehaviour::genericButtonHitTest(const glm::vec2& tou
     if (hit(genericArrowRightButton, genericArrowRightButtonState, 1.5f, 4.0f)) return GenericMenuButton::ArrowRight;
     if (hit(genericHomeButton, genericHomeButtonState, 1.0f, 1.5f)) return GenericMenuButton::Home;
     return GenericMenuButton::None;
+}
+
+void MenuCameraBehaviour::requestAdvertisement() {
+    Zanvo::Plugins::AdColony::AdColony::PlayVideoAdForZoneWithPopups(game::HouseKeeperInit::adColonyZoneId(), true, true);
 }
 
 void MenuCameraBehaviour::updateGenericButton(engine::GuiTexture* button, GenericButtonState& s) {

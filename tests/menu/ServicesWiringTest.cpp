@@ -171,6 +171,34 @@ TEST_F(ServicesWiringTest, ABoughtWallpaperIsSavedIntoThePicturesFolderOrThePlay
     EXPECT_EQ(gc().getPlayerAccountBalance(), 10);
 }
 
+// The main menu's free-coins link plays a video; the coins it pays show in the stats box at once.
+TEST_F(ServicesWiringTest, TheFreeCoinsLinkPlaysAVideoAndItsRewardShowsInTheStatsBox) {
+    startToMainMenu();
+    auto& video = Zanvo::Plugins::AdColony::AdColonyReceiver::findOrCreate(engine());
+    tap(onScreen("MainMenu/FreeCoinsButton"));
+    ASSERT_TRUE(video.isPlaying());
+    // Closed early: nothing paid, and the click on Close is not a tap on the menu below.
+    const int coins = gc().getPlayerAccountBalance();
+    tap(video.overlay().buttonRect(0).center());
+    EXPECT_FALSE(video.isPlaying());
+    EXPECT_EQ(gc().getPlayerAccountBalance(), coins);
+    EXPECT_TRUE(idleAt(camera()->mainMenu));
+
+    // Watched to the end, the reward reaches AdColonyConnect, which tells the menu.
+    engine::SceneObject* houseKeeper = engine().find(game::HouseKeeperInit::HOUSE_KEEPER_NAME);
+    ASSERT_NE(houseKeeper, nullptr);
+    houseKeeper->getComponent<game::AdColonyConnect>()->AdColonyOnVirtualCurrencyAwarded(3);
+    EXPECT_EQ(gc().getPlayerAccountBalance(), coins + 3);
+    EXPECT_EQ(camera()->getStatsBox()->coinText(), std::to_string(coins + 3));
+
+    // With no video to give, the player is told so.
+    Zanvo::Plugins::AdColony::AdColonyDesktop::setVideosAvailable(false);
+    tap(onScreen("MainMenu/FreeCoinsButton"));
+    EXPECT_FALSE(video.isPlaying());
+    ASSERT_TRUE(nativePopupShown());
+    EXPECT_EQ(receiver().overlay().line(0), game::AdColonyConnect::ADCOLONY_NOVIDEOS_NATIVE_POPUP_TITLE);
+}
+
 // Under a desktop overlay the menu takes no touch and no back key, not even the click that
 // closes the overlay.
 TEST_F(ServicesWiringTest, AnOverlayKeepsTouchesAndTheBackKeyFromTheMenu) {
