@@ -3,9 +3,12 @@
 // the rewarded video and its stats-box refresh, and the menu held still under an overlay.
 #include "MenuFixture.h"
 
+#include "game/GameFixture.h"
+
 #include "menu/options/OptionsMenuBehaviour.h"
 #include "menu/shop/ShopMenuBehaviour.h"
 #include "menu/widgets/StatsBox2DBehaviour.h"
+#include "menu/worlds/WorldMenuBehaviour.h"
 
 #include "game/ads/AdColonyConnect.h"
 #include "game/startup/HouseKeeperInit.h"
@@ -229,6 +232,48 @@ TEST_F(ServicesWiringTest, AnOverlayKeepsTouchesAndTheBackKeyFromTheMenu) {
     // Afterwards the menu answers again.
     pressBack();
     EXPECT_TRUE(popupShown());
+}
+
+// The shop's two analytics events: "Visit Shop" once per way into the shop, with where from,
+// and "Shop Popup Choice" when the world menu's offer of the shop closes.
+TEST_F(ServicesWiringTest, ShopAnalyticsSayHowThePlayerCameAndWhatTheyChose) {
+    std::vector<game_test::RecordedEvent> events;
+    Zanvo::Common::FlurryAnalytics::FlurryAnalytics::setPlatformBridge(std::make_unique<game_test::RecordingAnalytics>(events));
+    startToMainMenu();
+    auto shopEvents = [&] {
+        std::vector<std::string> seen;
+        for (const auto& e : events) {
+            if (e.name != "Visit Shop" && e.name != "Shop Popup Choice") continue;
+            std::string text = e.name;
+            for (const auto& [key, value] : e.parameters) text += " " + key + "=" + value;
+            seen.push_back(text);
+        }
+        return seen;
+    };
+    tap(onScreen("MainMenu/ShopButton"));
+    ASSERT_TRUE(runUntil([&] { return idleAt(shop()) && shop()->getState() == menu::ShopState::Idle; }));
+    shop()->showItemDialog(0);
+    ASSERT_TRUE(popupShown());
+    tapPopupOk();
+    EXPECT_EQ(shopEvents(), std::vector<std::string>{"Visit Shop From=Menu"}) << "item dialogs are no shop popups";
+    pressBack();
+    ASSERT_TRUE(runUntil([&] { return idleAt(camera()->mainMenu); }));
+
+    // World 1 with the coins but not the level: its popup offers XP from the shop.
+    events.clear();
+    gc().addToPlayerAccountBalance(gc().getWorldUnlockCost(1));
+    auto* world1 = station<menu::WorldMenuBehaviour>("World1");
+    tap(onScreen("MainMenu/PlayButton"));
+    tap(centre(camera()->getGenericButton(menu::GenericMenuButton::ArrowRight)->screenRect()));
+    ASSERT_TRUE(runUntil([&] { return idleAt(world1); }));
+    tap(onScreen("World1/Sign"));
+    tapPopupCancel();
+    EXPECT_EQ(shopEvents(), std::vector<std::string>{"Shop Popup Choice Choice=Reject"});
+    tap(onScreen("World1/Sign"));
+    tapPopupOk();
+    EXPECT_EQ(shopEvents(), (std::vector<std::string>{"Shop Popup Choice Choice=Reject", "Visit Shop From=Popup",
+                                                      "Shop Popup Choice Choice=Accept"}));
+    Zanvo::Common::FlurryAnalytics::FlurryAnalytics::setPlatformBridge(nullptr);
 }
 
 }  // namespace menu_test
