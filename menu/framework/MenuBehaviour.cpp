@@ -113,7 +113,7 @@ void MenuBehaviour::goToMenuLink(MenuLink& menuLink) {
         }
         cam->moveToMenu(menuLink.targetMenu);
     } else if (menuLink.openTapjoy) {
-        engine::Log::info("No advertisement to show on this platform");
+        if (cam) cam->requestAdvertisement();
     } else {
         engine::Log::error("No valid target set for menu link. Set either another menu or enter the name of a new scene to load");
     }

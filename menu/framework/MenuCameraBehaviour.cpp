@@ -1,6 +1,7 @@
 #include "menu/framework/MenuCameraBehaviour.h"
 
 #include "menu/framework/MenuBehaviour.h"
+#include "menu/framework/MenuInput.h"
 #include "menu/gui/Globals.h"
 #include "menu/paging/PageDots.h"
 #include "menu/widgets/PopupBehaviour.h"
@@ -9,6 +10,8 @@
 #include "menu/worlds/WorldMenuBehaviour.h"
 
 #include "game/GameController.h"
+#include "game/ads/AdColonyConnect.h"
+#include "game/startup/HouseKeeperInit.h"
 
 #include "engine/Engine.h"
 #include "engine/Log.h"
@@ -18,6 +21,7 @@
 #include "engine/physics/RaycastHit.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Screen.h"
+#include "services/advertising/AdColony.h"
 
 #include <algorithm>
 #include <cmath>
@@ -45,6 +49,8 @@ void MenuCameraBehaviour::awake() {
     onMessage("QuitPopupOkButtonClicked", &MenuCameraBehaviour::QuitPopupOkButtonClicked);
     onMessage("QuitPopupCancelButtonClicked", &MenuCameraBehaviour::QuitPopupCancelButtonClicked);
     onMessage("levelMissingPopupDidClose", &MenuCameraBehaviour::exitPopupState);
+    // A rewarded video paid coins.
+    onMessage(game::AdColonyConnect::UPDATE_STATS_BOX_MESSAGE, [this](const std::string&) { updateStatsBox(); });
 }
 
 engine::Camera* MenuCameraBehaviour::camera() const {
@@ -297,6 +303,10 @@ GenericMenuButton MenuCameraBehaviour::genericButtonHitTest(const glm::vec2& tou
     return GenericMenuButton::None;
 }
 
+void MenuCameraBehaviour::requestAdvertisement() {
+    Zanvo::Plugins::AdColony::AdColony::PlayVideoAdForZoneWithPopups(game::HouseKeeperInit::adColonyZoneId(), true, true);
+}
+
 void MenuCameraBehaviour::updateGenericButton(engine::GuiTexture* button, GenericButtonState& s) {
     if (!button) return;
     const float step = GENERIC_BUTTON_ANI_SPEED * engine().time().deltaTime();
@@ -315,8 +325,7 @@ void MenuCameraBehaviour::updateGenericButton(engine::GuiTexture* button, Generi
 }
 
 void MenuCameraBehaviour::handleBackKey() {
-    const engine::Input* input = engine::Input::current();
-    if (!input || !input->backKeyPressed()) return;
+    if (!MenuInput::backKeyPressed()) return;
     // The popup has no back handling of its own: while it is open the key must not reach the
     // menus behind it, or a second popup would stack on the first and lock the camera.
     if (state == MenuCamState::Popup) return;
@@ -339,7 +348,7 @@ void MenuCameraBehaviour::handleBackKey() {
 
 void MenuCameraBehaviour::handleTouch() {
     if (state != MenuCamState::Idle && state != MenuCamState::Moving) return;
-    const engine::Touch* touch = gui::Globals::getFirstTouch();
+    const engine::Touch* touch = MenuInput::firstTouch();
     if (!touch || !currentMenu) return;
     const glm::vec2 screen = engine::Screen::size();
     if (touch->phase == engine::TouchPhase::Began) {
@@ -385,6 +394,9 @@ void MenuCameraBehaviour::handleTouch() {
 }
 
 void MenuCameraBehaviour::update() {
+    // Read every frame, whatever the state, so that a finger that was down on an overlay is
+    // still known as such when the overlay closes.
+    MenuInput::firstTouch();
     if (!startingGame) {
         handleBackKey();
         handleTouch();

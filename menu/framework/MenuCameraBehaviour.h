@@ -69,6 +69,9 @@ public:
     virtual void startGame(int world, int level);
     virtual MenuBehaviour* getCurrentMenu() const { return currentMenu; }
     virtual MenuBehaviour* getShopMenu() const { return shopMenu; }
+    // A rewarded video of the configured zone; it answers through AdColonyConnect, which pays
+    // the coins and sends "updateStatsBox", or says that there is none.
+    void requestAdvertisement();
 
     GenericMenuButton genericButtonHitTest(const glm::vec2& touchPos) const;
     // A station whose pages changed shows it in the dots.

@@ -1,8 +1,8 @@
 #include "menu/options/OptionsMenuBehaviour.h"
 
 #include "menu/framework/MenuCameraBehaviour.h"
+#include "menu/framework/MenuInput.h"
 #include "menu/gui/Globals.h"
-#include "menu/widgets/PopupBehaviour.h"
 
 #include "game/GameController.h"
 
@@ -11,14 +11,19 @@
 #include "engine/gui/GuiText.h"
 #include "engine/gui/GuiTexture.h"
 #include "engine/render/Texture.h"
+#include "engine/Ref.h"
+#include "services/deviceutility/DeviceUtility.h"
 #include "services/utility/Utility.h"
 
 #include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <numbers>
+#include <optional>
 
 namespace menu {
+
+using Zanvo::Common::Plugins::DeviceUtility::DeviceUtility;
 
 void OptionsMenuBehaviour::registerFields(engine::FieldList<OptionsMenuBehaviour>& f) {
     f.inherit<MenuBehaviour>();
@@ -37,8 +42,6 @@ void OptionsMenuBehaviour::registerFields(engine::FieldList<OptionsMenuBehaviour
 
 void OptionsMenuBehaviour::awake() {
     MenuBehaviour::awake();
-    onMessage("privacyPolicyPopupDidOpen", [this](const std::string&) { privacyPolicyPopupDidClose("Ok"); });
-    onMessage("privacyPolicyPopupDidCancel", [this](const std::string&) { privacyPolicyPopupDidClose("Cancel"); });
     if (!panel) engine::Log::error("Options menu '" + sceneObject().name() + "' has no panel");
     if (versionText) versionText->setText("Version " + Zanvo::Plugins::Utility::GetBundleVersion());
     if (panel) panel->setActive(false);
@@ -82,15 +85,22 @@ bool OptionsMenuBehaviour::onGenericButtonTapped(GenericMenuButton) {
     return true;
 }
 
-void OptionsMenuBehaviour::privacyPolicyPopupDidClose(const std::string& dismissedText) {
+void OptionsMenuBehaviour::nativePrivacyPolicyPopupDidClose(const std::string& dismissedText) {
     engine::Log::info("dismissedText" + dismissedText);
-    if (MenuCameraBehaviour* cam = camBehaviour(); cam && cam->getState() == MenuCamState::Popup) cam->exitPopupState();
     std::string lower = dismissedText;
     std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    if (lower.find("ok") != std::string::npos) {
-        // There is no browser hand-off in this build; the address is fixed, never taken from input.
-        engine::Log::info(std::string("The privacy policy is at ") + PRIVACYPOLICY_URL);
-    }
+    if (lower.find("ok") != std::string::npos) Zanvo::Plugins::Utility::openUrl(PRIVACYPOLICY_URL);
+}
+
+void OptionsMenuBehaviour::showPrivacyPolicyPopup() {
+    // The answer comes later, from the popup drawn over the scene: by then this menu may have
+    // gone with its scene, and the browser is not opened for a menu nobody sees.
+    engine::Ref<OptionsMenuBehaviour> self(this);
+    DeviceUtility::ShowNativePopup(PRIVACYPOLICY_POPUP_TITLE, PRIVACYPOLICY_POPUP_MESSAGE, PRIVACYPOLICY_POPUP_OPEN_BUTTON,
+                                   std::string(PRIVACYPOLICY_POPUP_CANCEL_BUTTON), std::nullopt,
+                                   [self](const std::string& pressed) {
+                                       if (OptionsMenuBehaviour* options = self.get()) options->nativePrivacyPolicyPopupDidClose(pressed);
+                                   });
 }
 
 void OptionsMenuBehaviour::update() {
@@ -115,7 +125,7 @@ void OptionsMenuBehaviour::update() {
         case OptionsMenuState::Shown: {
             MenuCameraBehaviour* cam = camBehaviour();
             if (cam && cam->getState() == MenuCamState::Popup) break;
-            const engine::Touch* touch = gui::Globals::getFirstTouch();
+            const engine::Touch* touch = MenuInput::firstTouch();
             if (!touch || touch->phase != engine::TouchPhase::Ended) break;
             const glm::vec2 p = touch->position;
             auto on = [&](engine::GuiTexture* button) {
@@ -130,12 +140,7 @@ void OptionsMenuBehaviour::update() {
                 game::GameController::getInstance().toggleControlScheme();
                 updateControlsButton();
             } else if (on(privacyPolicyButton)) {
-                PopupBehaviour* popup = cam ? cam->getPopup() : nullptr;
-                if (popup) {
-                    cam->enterPopupState();
-                    popup->show(PRIVACYPOLICY_POPUP_TITLE, PRIVACYPOLICY_POPUP_MESSAGE, true, "", true, &sceneObject(),
-                                "privacyPolicyPopupDidOpen", "privacyPolicyPopupDidCancel");
-                }
+                showPrivacyPolicyPopup();
             } else if (!on(background)) {
                 state = OptionsMenuState::HidingNextFrame;
             }

@@ -23,6 +23,8 @@ class OptionsMenuBehaviour : public MenuBehaviour {
 public:
     static constexpr const char* PRIVACYPOLICY_POPUP_TITLE = "Open browser?";
     static constexpr const char* PRIVACYPOLICY_POPUP_MESSAGE = "This will minimize the game and open your browser.";
+    static constexpr const char* PRIVACYPOLICY_POPUP_OPEN_BUTTON = "Ok";
+    static constexpr const char* PRIVACYPOLICY_POPUP_CANCEL_BUTTON = "Cancel";
     static constexpr const char* PRIVACYPOLICY_URL = "https://www.tarnwick.net/privacypolicy.php";
     static constexpr float SHOW_ANI_SPEED = 4.0f;
     static constexpr float POS_Y_SHOWN = 0.0f;
@@ -43,7 +45,8 @@ public:
     bool needsGenericButton(GenericMenuButton) const override { return false; }
     void cameraWillMoveToMenu() override { show(); }
     void cameraWillMoveFromMenu() override { hide(); }
-    virtual void privacyPolicyPopupDidClose(const std::string& dismissedText);
+    // The answer of the native popup that asks before the browser opens: the pressed button's text.
+    virtual void nativePrivacyPolicyPopupDidClose(const std::string& dismissedText);
 
     void updateSoundButton();
     void updateControlsButton();
@@ -57,6 +60,7 @@ protected:
 
 private:
     void setPanelY(float y);
+    void showPrivacyPolicyPopup();
 
     float showAniFactor = 0.0f;
     OptionsMenuState state = OptionsMenuState::Hidden;

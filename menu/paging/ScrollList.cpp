@@ -1,5 +1,6 @@
 #include "menu/paging/ScrollList.h"
 
+#include "menu/framework/MenuInput.h"
 #include "menu/gui/Globals.h"
 
 #include "engine/Engine.h"
@@ -43,7 +44,7 @@ void ScrollList::setSelectedItem(int newItem) {
 
 void ScrollList::update() {
     if (items.empty()) return;
-    if (const engine::Touch* touch = gui::Globals::getFirstTouch()) {
+    if (const engine::Touch* touch = MenuInput::firstTouch()) {
         switch (touch->phase) {
             case engine::TouchPhase::Began:
                 touchedItem = -1;

@@ -1,6 +1,7 @@
 #include "menu/shop/ShopMenuBehaviour.h"
 
 #include "menu/framework/MenuCameraBehaviour.h"
+#include "menu/framework/MenuInput.h"
 #include "menu/gui/DynamicGUIElement.h"
 #include "menu/gui/Globals.h"
 #include "menu/volisks/VoliskSelectBehaviour.h"
@@ -17,11 +18,14 @@
 #include "engine/gui/GuiTexture.h"
 #include "engine/render/Screen.h"
 #include "engine/render/Texture.h"
-#include "services/analytics/FlurryData.h"
+#include "services/wallpaper/WallpaperSaver.h"
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <numbers>
+#include <optional>
+#include <string>
 
 namespace menu {
 
@@ -118,7 +122,6 @@ void ShopMenuBehaviour::show() {
     state = ShopState::ShowingNextFrame;
     setPanelY(POS_Y_HIDDEN);
     lockedVoliskIndexes = voliskData ? game::GameController::getInstance().getPurchasableVoliskIndexes(*voliskData) : std::vector<int>{};
-    Zanvo::Common::FlurryAnalytics::FlurryData::LogEventWithSeveralParameters("Visit Shop", "", "");
     const ShopTab tab = hasOneTimeTabToOpen ? oneTimeTabToOpen : ShopTab::Volisks;
     hasOneTimeTabToOpen = false;
     setTab(tab);
@@ -173,21 +176,22 @@ bool ShopMenuBehaviour::describe(int index, ItemView& view) {
         return true;
     }
     if (!upgradeData) return false;
-    const int level = gc.getUpgradeCurrentLevel(*upgradeData, index);
+    // Level 0 is "not bought"; the cost of a level is what buying it takes.
     const int levels = upgradeData->getUpgradeLevelCount(index);
+    const int level = std::clamp(gc.getUpgradeCurrentLevel(*upgradeData, index), 0, std::max(levels - 1, 0));
     view.title = upgradeData->getUpgradeName(index);
     view.description = upgradeData->getUpgradeDescription(index);
-    view.texture = upgradeData->getUpgradeTexture(index, std::clamp(level, 0, std::max(levels - 1, 0))).shared();
-    view.isNew = gc.shouldShowNewItemOverlaysInShop() && upgradeData->isUpgradeNew(index);
-    if (level >= levels) {
-        view.altCostText = "SOLD OUT";
-    } else if (upgradeData->isUpgradeWallpaper(index)) {
-        // Saving a picture needs the pictures folder of a phone; here the item is not sold at all
-        // rather than sold and then not delivered.
-        view.altCostText = "NOT HERE";
-    } else {
-        view.cost = upgradeData->getUpgradeCost(index, level);
+    view.texture = upgradeData->getUpgradeTexture(index, level).shared();
+    view.isWallpaper = upgradeData->isUpgradeWallpaper(index);
+    if (level < levels - 1) {
+        view.isNew = gc.shouldShowNewItemOverlaysInShop() && upgradeData->isUpgradeNew(index);
+        view.cost = upgradeData->getUpgradeCost(index, level + 1);
         view.buyable = true;
+    } else if (view.isWallpaper || upgradeData->isUpgradeBuyAll(index)) {
+        view.altCostText = "Purchased";
+        view.saveable = view.isWallpaper && Zanvo::Plugins::WallpaperSaver::IsAvailable();
+    } else {
+        view.altCostText = "Fully Upgraded";
     }
     return true;
 }
@@ -233,8 +237,11 @@ void ShopMenuBehaviour::showItemDialog(int absoluteItemIndex) {
         popup->show(view.title, text, true, "", false, &sceneObject(), "shopDialogClose", "");
     } else if (view.buyable) {
         popup->show(view.title, text, true, "BUY " + std::to_string(view.cost), true, &sceneObject(), "shopDialogBuy", "shopDialogClose");
+    } else if (view.saveable) {
+        popup->show(view.title, text, true, SAVE_WALLPAPER_BUTTON, true, &sceneObject(), "shopDialogBuy", "shopDialogClose");
     } else {
         if (!view.lockedText.empty()) text += " Reach " + view.lockedText + " to buy it.";
+        if (view.isWallpaper && view.altCostText == "Purchased") text += " Pictures cannot be saved on this device.";
         popup->show(view.title, text, true, "", false, &sceneObject(), "shopDialogClose", "");
     }
 }
@@ -242,16 +249,21 @@ void ShopMenuBehaviour::showItemDialog(int absoluteItemIndex) {
 void ShopMenuBehaviour::itemDialogOkTapped() {
     ItemView view;
     game::GameController& gc = game::GameController::getInstance();
+    const int index = itemDialogAbsoluteItemIndex;
+    const bool described = describe(index, view);
+    if (described && view.saveable) {
+        saveWallpaper(index);
+        return;
+    }
     const int before = gc.getPlayerAccountBalance();
-    if (describe(itemDialogAbsoluteItemIndex, view) && view.buyable && before >= view.cost) {
+    if (described && view.buyable && before >= view.cost) {
         if (currentTab == ShopTab::Volisks && voliskData) {
-            gc.buyVolisk(*voliskData, lockedVoliskIndexes[static_cast<std::size_t>(itemDialogAbsoluteItemIndex)]);
+            gc.buyVolisk(*voliskData, lockedVoliskIndexes[static_cast<std::size_t>(index)]);
         } else if (currentTab == ShopTab::Upgrades && upgradeData && voliskData) {
-            gc.buyUpgrade(*upgradeData, itemDialogAbsoluteItemIndex, *voliskData);
+            gc.buyUpgrade(*upgradeData, index, *voliskData);
         }
     }
     const bool bought = gc.getPlayerAccountBalance() != before;
-    Zanvo::Common::FlurryAnalytics::FlurryData::LogEventWithSeveralParameters("Shop Popup Choice", "Choice", bought ? "Buy" : "Cancel");
     playSound(bought ? itemBuySound.shared() : itemDialogToggleSound.shared());
     if (MenuCameraBehaviour* cam = camBehaviour()) {
         if (cam->getState() == MenuCamState::Popup) cam->exitPopupState();
@@ -266,6 +278,28 @@ void ShopMenuBehaviour::itemDialogOkTapped() {
     const int page = pageControl.GetCurrentPage();
     setTab(currentTab);
     goToPage(page);
+    // A bought wallpaper is offered for saving straight away.
+    if (bought && view.isWallpaper) showItemDialog(index);
+}
+
+void ShopMenuBehaviour::saveWallpaper(int index) {
+    const std::string name = upgradeData->getWallpaperFilename(index);
+    std::string reason;
+    const std::optional<std::filesystem::path> file = engine().dataFolder().resolve(std::string(WALLPAPER_FOLDER) + name, reason);
+    if (!file) engine::Log::error("The wallpaper " + name + " is not in the game's data: " + reason);
+    if (file && Zanvo::Plugins::WallpaperSaver::PutInAlbum(file->string())) {
+        closeItemDialog();
+        return;
+    }
+    // The purchase stays; the dialog stays open on the failure so the player knows, and the
+    // wallpaper can be saved again from its card.
+    MenuCameraBehaviour* cam = camBehaviour();
+    if (PopupBehaviour* popup = cam ? cam->getPopup() : nullptr) {
+        playSound(itemDialogToggleSound.shared());
+        popup->show(WALLPAPER_SAVE_FAILED_HEADER, WALLPAPER_SAVE_FAILED_TEXT, true, "", false, &sceneObject(), "shopDialogClose", "");
+    } else {
+        closeItemDialog();
+    }
 }
 
 void ShopMenuBehaviour::closeItemDialog() {
@@ -293,7 +327,7 @@ bool ShopMenuBehaviour::onGesture(Gesture gesture) {
 }
 
 void ShopMenuBehaviour::handleTouch() {
-    const engine::Touch* touch = gui::Globals::getFirstTouch();
+    const engine::Touch* touch = MenuInput::firstTouch();
     if (!touch) return;
     if (touch->phase == engine::TouchPhase::Began) {
         touchStartPos = touch->position;

@@ -37,6 +37,12 @@ public:
     static constexpr float POS_Y_SHOWN = 0.0f;
     static constexpr float POS_Y_HIDDEN = -1.0f;
     static constexpr const char* CENTER_MSG_NO_ITEMS = "Out of Stock";
+    static constexpr const char* SAVE_WALLPAPER_BUTTON = "SAVE IN PHOTOS";
+    static constexpr const char* WALLPAPER_SAVE_FAILED_HEADER = "NOT SAVED";
+    static constexpr const char* WALLPAPER_SAVE_FAILED_TEXT =
+        "The wallpaper could not be saved into your pictures folder. It stays yours: try again from the shop.";
+    // Where the wallpaper images are, in the game's data.
+    static constexpr const char* WALLPAPER_FOLDER = "Wallpapers/";
 
     engine::SoundClipAsset itemDialogToggleSound, itemBuySound, tabChangeSound, arrowButtonSound;
 
@@ -89,8 +95,12 @@ private:
         std::string altCostText;
         bool isNew = false;
         bool buyable = false;
+        bool isWallpaper = false;
+        // A bought wallpaper the desktop can save.
+        bool saveable = false;
     };
     bool describe(int absoluteIndex, ItemView& view);
+    void saveWallpaper(int index);
 
     game::VoliskData* voliskData = nullptr;
     game::UpgradeData* upgradeData = nullptr;

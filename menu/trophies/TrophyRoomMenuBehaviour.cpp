@@ -1,6 +1,7 @@
 #include "menu/trophies/TrophyRoomMenuBehaviour.h"
 
 #include "menu/framework/MenuCameraBehaviour.h"
+#include "menu/framework/MenuInput.h"
 #include "menu/gui/DynamicGUIElement.h"
 #include "menu/gui/Globals.h"
 #include "menu/widgets/PopupBehaviour.h"
@@ -234,7 +235,7 @@ bool TrophyRoomMenuBehaviour::onGesture(Gesture gesture) {
 }
 
 void TrophyRoomMenuBehaviour::handleTouch() {
-    const engine::Touch* touch = gui::Globals::getFirstTouch();
+    const engine::Touch* touch = MenuInput::firstTouch();
     if (!touch) return;
     if (touch->phase == engine::TouchPhase::Began) {
         touchStartPos = touch->position;

@@ -1,5 +1,6 @@
 #include "menu/volisks/VoliskSelectBehaviour.h"
 
+#include "menu/framework/MenuInput.h"
 #include "menu/gui/Globals.h"
 #include "menu/worlds/LevelSelectMenuBehaviour.h"
 
@@ -248,7 +249,7 @@ void VoliskSelectBehaviour::update() {
     const int count = static_cast<int>(unlockedVoliskIndexes.size());
     float rowX = getRowX();
 
-    if (const engine::Touch* touch = gui::Globals::getFirstTouch()) {
+    if (const engine::Touch* touch = MenuInput::firstTouch()) {
         if (touch->phase == engine::TouchPhase::Began) {
             touchStartPos = touch->position;
             speedPerSecond = 0.0f;

@@ -1,5 +1,6 @@
 #include "menu/widgets/PopupBehaviour.h"
 
+#include "menu/framework/MenuInput.h"
 #include "menu/gui/DynamicGUIElement.h"
 #include "menu/gui/Globals.h"
 
@@ -122,7 +123,7 @@ bool PopupBehaviour::onButton(const engine::GuiTexture* button, const glm::vec2&
 
 void PopupBehaviour::update() {
     if (!visible) return;
-    const engine::Touch* touch = gui::Globals::getFirstTouch();
+    const engine::Touch* touch = MenuInput::firstTouch();
     if (!touch) return;
     if (touch->phase == engine::TouchPhase::Began) {
         touchStartPos = touch->position;

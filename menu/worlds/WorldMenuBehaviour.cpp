@@ -184,6 +184,10 @@ void WorldMenuBehaviour::worldPopupDidTapOk() {
 }
 
 void WorldMenuBehaviour::worldPopupDidClose() {
+    // Only the popup for a level too low offers the shop; turning it down is the player's choice too.
+    if (playerHasEnoughCoins && !playerHasEnoughLevel) {
+        Zanvo::Common::FlurryAnalytics::FlurryData::LogShopEvent(false, true, "Popup");
+    }
     playSound(popupCloseSound.shared());
     if (MenuCameraBehaviour* cam = camBehaviour()) cam->exitPopupState();
 }

@@ -144,29 +144,3 @@ TEST_F(ShopTest, TheNewBadgeOnTheShopButtonGoesOnceFollowed) {
 }
 
 }  // namespace menu_test
-
-namespace menu_test {
-
-// A wallpaper is a picture saved into the phone's album; here there is nowhere to save it, so
-// it is not sold (it used to be sold even when the save failed).
-TEST_F(ShopTest, AWallpaperIsNotSoldWhereItCannotBeSaved) {
-    startToMainMenu();
-    gc().addToPlayerAccountBalance(100000);
-    openShop();
-    tap(centre(shop()->getTabButton(menu::ShopTab::Upgrades)->screenRect()));
-    auto& upgrades = *engine().find("UpgradeData")->getComponent<game::UpgradeData>();
-    int wallpaper = -1;
-    for (int i = 0; i < upgrades.getUpgradeCount() && wallpaper < 0; ++i) {
-        if (upgrades.isUpgradeWallpaper(i)) wallpaper = i;
-    }
-    ASSERT_GE(wallpaper, 0);
-    shop()->showItemDialog(wallpaper);
-    ASSERT_TRUE(popupShown());
-    EXPECT_EQ(popupHeader(), upgrades.getUpgradeName(wallpaper));
-    EXPECT_FALSE(popup()->okLargeButton->sceneObject().activeSelf()) << "no BUY button";
-    tapPopupOk();
-    EXPECT_EQ(gc().getPlayerAccountBalance(), 100000);
-    EXPECT_EQ(gc().getUpgradeCurrentLevel(upgrades, wallpaper), 0);
-}
-
-}  // namespace menu_test
