@@ -534,6 +534,61 @@ Image upgradePicture(const std::string& seedText, int level, int levelCount, int
     return image;
 }
 
+// A desktop wallpaper for a wallpaper upgrade: the landscape its name tells (park, peaks, bay),
+// layered hills or peaks or sea under a sky, with the Volisk flying across it.
+Image wallpaperPicture(const std::string& name, int width, int height) {
+    struct Look {
+        Rgba skyTop, skyBottom, far, near, ground;
+        float jag;     // 0 rolling hills .. 1 sharp peaks
+        bool sea;
+    } look{rgb(0x3d8fe0), rgb(0xcfeeff), rgb(0x7cc474), rgb(0x4fa447), rgb(0x3c8f3a), 0.0f, false};
+    if (name.find("peaks") != std::string::npos) {
+        look = {rgb(0x5a86c8), rgb(0xe8f2fb), rgb(0xb9c8dc), rgb(0xf4f8fc), rgb(0xffffff), 1.0f, false};
+    } else if (name.find("bay") != std::string::npos) {
+        look = {rgb(0x2f9be8), rgb(0xbfefff), rgb(0x48c2c9), rgb(0xe8d49a), rgb(0x2aa7c4), 0.2f, true};
+    }
+    const float aspect = static_cast<float>(width) / static_cast<float>(height);
+    const float seed = static_cast<float>(hashOf(name) % 997u) * 0.01f;
+    Image image(width, height);
+    image.shade([&](float u, float v, float pixel, Rgba) {
+        const float x = u * aspect;
+        Rgba c = mix(look.skyBottom, look.skyTop, clamp01(v * 0.6f + 0.4f));
+        c = over(c, withAlpha(rgb(0xfff6c8), 0.9f * cover(len(x - 0.9f * aspect, v - 0.62f) - 0.12f, pixel * 2.0f)));
+        const auto ridge = [&](float base, float amp, float freq, float phase) {
+            const float smooth = base + amp * std::sin(x * freq + phase + seed) * 0.6f +
+                                 amp * 0.4f * std::sin(x * freq * 2.3f + phase * 1.7f);
+            const float sharp = base + amp * (1.0f - std::abs(std::fmod(std::abs(x * freq * 0.5f + phase + seed), 2.0f) - 1.0f) * 2.0f);
+            return mix(smooth, sharp, look.jag);
+        };
+        const float farLine = ridge(-0.05f, 0.25f, 2.1f, 0.3f);
+        c = mix(c, look.far, cover(v - farLine, pixel));
+        if (look.sea) {
+            const float wave = -0.3f + 0.01f * std::sin(x * 40.0f);
+            c = mix(c, mix(look.ground, scale(look.ground, 0.7f), clamp01(-v)), cover(v - wave, pixel));
+            const float island = len((x + 0.6f * aspect) / 2.4f, (v + 0.42f) / 0.18f) - 1.0f;
+            c = mix(c, look.near, cover(island * 0.2f, pixel));
+        } else {
+            const float nearLine = ridge(-0.35f, 0.18f, 1.3f, 1.9f);
+            c = mix(c, look.near, cover(v - nearLine, pixel));
+            const float groundLine = ridge(-0.62f, 0.08f, 0.9f, 4.0f);
+            c = mix(c, look.ground, cover(v - groundLine, pixel));
+        }
+        // The disc, seen from a little above, with the trail it leaves.
+        const float dx = (x + 0.15f * aspect) / 0.22f, dy = (v - 0.22f) / 0.07f;
+        for (int i = 0; i < 2; ++i) {
+            const float lane = 0.2f + 0.03f * static_cast<float>(i);
+            const float trail = segmentDistance(x, v, -1.2f * aspect, lane - 0.16f, -0.15f * aspect - 0.1f, lane) - 0.006f;
+            c = over(c, withAlpha(rgb(0xffffff), 0.6f * cover(trail, pixel)));
+        }
+        c = over(c, withAlpha(rgb(0x7a1e12), 0.3f * cover((len(dx, dy + 0.5f) - 1.0f) * 0.07f, pixel * 3.0f)));
+        c = over(c, withAlpha(rgb(0xd8452b), cover((len(dx, dy) - 1.0f) * 0.07f, pixel)));
+        c = over(c, withAlpha(rgb(0xff9a4d), cover((len(dx / 0.82f, (dy - 0.15f) / 0.7f) - 1.0f) * 0.05f, pixel)));
+        c.a = 1.0f;
+        return c;
+    });
+    return image;
+}
+
 bool readJson(const fs::path& file, Json& out) {
     std::ifstream in(file);
     if (!in) {
@@ -599,6 +654,8 @@ int main(int argc, char** argv) {
             writer.png(path, upgradePicture(stringField(entry, "refId") + stringField(entry, "wallPaperFilename"), level,
                                             levels, 128));
         }
+        const std::string wallpaper = stringField(entry, "wallPaperFilename");
+        if (!wallpaper.empty()) writer.png("Wallpapers/" + wallpaper, wallpaperPicture(wallpaper, 1920, 1080));
     }
 
     return writer.finish();

@@ -283,7 +283,9 @@ void ShopMenuBehaviour::itemDialogOkTapped() {
 }
 
 void ShopMenuBehaviour::saveWallpaper(int index) {
-    const std::string name = upgradeData->getWallpaperFilename(index);
+    std::string name = upgradeData->getWallpaperFilename(index);
+    // The catalogue names the picture without its extension, as it names textures.
+    if (std::filesystem::path(name).extension().empty()) name += ".png";
     std::string reason;
     const std::optional<std::filesystem::path> file = engine().dataFolder().resolve(std::string(WALLPAPER_FOLDER) + name, reason);
     if (!file) engine::Log::error("The wallpaper " + name + " is not in the game's data: " + reason);
