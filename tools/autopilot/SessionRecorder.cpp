@@ -87,6 +87,8 @@ public:
         settleAt(levels, "world 0's level select");
         playLevel(SessionRecorder::LEVEL);
         result_.medal = static_cast<int>(gc().getBestMedalForLevel(SessionRecorder::WORLD, SessionRecorder::LEVEL));
+        // The menu scene was loaded anew on the way back.
+        levels = station<menu::LevelSelectMenuBehaviour>("LevelSelect" + std::to_string(SessionRecorder::WORLD));
         if (levels->levelButtonMedals.empty() || !levels->levelButtonMedals[0]->sceneObject().activeSelf()) {
             throw SessionFailure("world 0's level select shows no medal for level 1");
         }
