@@ -43,6 +43,32 @@ std::vector<std::pair<int, int>> LevelProof::catalogueLevels(const Folders& fold
     return out;
 }
 
+std::vector<Autopilot::Settings> LevelProof::flyingStyles() {
+    return {
+        {0.45, 35.0, 1.5, 20, true}, {0.35, 30.0, 1.0, 20, true}, {0.6, 45.0, 2.0, 20, true}, {0.28, 25.0, 0.8, 20, true},
+        {0.8, 60.0, 2.5, 20, true},  {0.22, 20.0, 0.6, 20, true}, {0.5, 40.0, 0.5, 20, true},
+    };
+}
+
+bool LevelProof::racingLine(const Folders& folders, const std::string& scene, const std::string& root,
+                            std::vector<glm::vec3>& line, std::string& error) {
+    const std::filesystem::path description = folders.data / "levels" / scene / (root + ".json");
+    try {
+        std::ifstream in(description);
+        if (!in) throw levelgen::LevelDescriptionError("no description " + description.string());
+        std::stringstream text;
+        text << in.rdbuf();
+        const levelgen::LevelDescription d = levelgen::LevelDescription::parse(text.str(), description.string());
+        const auto info = levelgen::SceneWriter::sceneInfo(d.scene);
+        const levelgen::BuiltLevel built = levelgen::LevelBuilder::build(d, info && info->night);
+        for (const levelgen::Vec3& p : built.racingLine) line.emplace_back(p.x, p.y, p.z);
+    } catch (const std::exception& e) {
+        error = e.what();
+        return false;
+    }
+    return true;
+}
+
 LevelProof LevelProof::prove(const Folders& folders, int world, int level) {
     LevelProof proof;
     proof.world = world;
@@ -58,29 +84,11 @@ LevelProof LevelProof::prove(const Folders& folders, int world, int level) {
         proof.scene = gc.getSceneNameForLevel(world, level);
         proof.root = gc.getLevelData(world, level).sceneLevelRootObjectName;
     }
-    const std::filesystem::path description = folders.data / "levels" / proof.scene / (proof.root + ".json");
-    try {
-        std::ifstream in(description);
-        if (!in) throw levelgen::LevelDescriptionError("no description " + description.string());
-        std::stringstream text;
-        text << in.rdbuf();
-        const levelgen::LevelDescription d = levelgen::LevelDescription::parse(text.str(), description.string());
-        const auto info = levelgen::SceneWriter::sceneInfo(d.scene);
-        const levelgen::BuiltLevel built = levelgen::LevelBuilder::build(d, info && info->night);
-        for (const levelgen::Vec3& p : built.racingLine) line.emplace_back(p.x, p.y, p.z);
-    } catch (const std::exception& e) {
-        proof.reason = e.what();
-        return proof;
-    }
+    if (!racingLine(folders, proof.scene, proof.root, line, proof.reason)) return proof;
 
-    // A few ways of flying, from calm to eager; the first that wins gold is kept.
-    const Autopilot::Settings tries[] = {
-        {0.45, 35.0, 1.5, 20, true}, {0.35, 30.0, 1.0, 20, true}, {0.6, 45.0, 2.0, 20, true}, {0.28, 25.0, 0.8, 20, true},
-        {0.8, 60.0, 2.5, 20, true},  {0.22, 20.0, 0.6, 20, true}, {0.5, 40.0, 0.5, 20, true},
-    };
     RunOutcome best;
     engine::InputTimeline bestReplay;
-    for (const Autopilot::Settings& settings : tries) {
+    for (const Autopilot::Settings& settings : flyingStyles()) {
         LevelRun run(folders.data, folders.content, world, level);
         Autopilot pilot(line, settings);
         run.usePilot(std::ref(pilot));

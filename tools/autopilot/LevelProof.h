@@ -33,6 +33,11 @@ struct LevelProof {
     // Plays a replay file; the outcome says how it ended.
     static RunOutcome replayFile(const Folders& folders, int world, int level, const std::filesystem::path& file,
                                  std::string& error);
+    // The racing line of a level's description, the line the autopilot steers along.
+    static bool racingLine(const Folders& folders, const std::string& scene, const std::string& root,
+                           std::vector<glm::vec3>& line, std::string& error);
+    // The ways of flying the proof tries, from calm to eager.
+    static std::vector<Autopilot::Settings> flyingStyles();
     static constexpr std::uint64_t MAX_FRAMES = 60 * 150;
     // Gold must take steering where it needs more than this many stars.
     static constexpr int GOLD_WITHOUT_STEERING_ALLOWED_UP_TO = 3;

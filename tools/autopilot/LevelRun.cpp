@@ -6,7 +6,9 @@
 
 #include "game/GameController.h"
 #include "game/GamePlatform.h"
+#include "menu/framework/MainMenuBehaviour.h"
 #include "menu/gui/Globals.h"
+#include "services/gamecenter/GameKitDesktop.h"
 
 #include "engine/Engine.h"
 #include "engine/AudioBackend.h"
@@ -18,6 +20,7 @@
 #include "engine/SettingsStore.h"
 #include "engine/input/Input.h"
 #include "engine/input/ScriptedInput.h"
+#include "engine/library/ThreadPoolingPump.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/render/Screen.h"
 
@@ -54,13 +57,29 @@ LevelRun::LevelRun(const std::filesystem::path& data, const std::filesystem::pat
     game::GamePlatform::setSceneLoader({});
     game::GameController::destroyInstance();
     engine::SettingsStore::setCurrent(engine::SettingsStore::openInMemory());
+    boot(data, content, SEED);
+}
+
+LevelRun::LevelRun(const std::filesystem::path& data, const std::filesystem::path& content, const Boot& settings)
+    : world_(0), level_(0) {
+    game::GamePlatform::setSceneLoader({});
+    game::GameController::destroyInstance();
+    menu::MainMenuBehaviour::resetRun();
+    Zanvo::Plugins::GameKitHandler::setBridge(std::make_unique<Zanvo::Plugins::GameKitDesktop>());
+    engine::SettingsStore::setCurrent(settings.settings.empty() ? engine::SettingsStore::openInMemory()
+                                                                : engine::SettingsStore::open(settings.settings.string()));
+    boot(data, content, settings.seed);
+    engine::ThreadPoolingPump::attach(*engine_);
+}
+
+void LevelRun::boot(const std::filesystem::path& data, const std::filesystem::path& content, std::uint64_t seed) {
     engine::Screen::setSize(SCREEN_WIDTH, SCREEN_HEIGHT);
     gui::Globals::screenType = gui::ScreenType::_Uninitialized;
     level::LevelLauncher::registerComponents(registry_);
     engine::EngineDef def;
     def.dataFolder = data;
     if (!content.empty()) def.contentFolders.push_back(content);
-    def.seed = SEED;
+    def.seed = seed;
     def.registry = &registry_;
     engine_ = std::make_unique<engine::Engine>(def);
     // As the program's headless run: meshes and materials load (the ground's collider is a
@@ -103,6 +122,14 @@ void LevelRun::useReplay(engine::InputTimeline timeline) {
 bool LevelRun::start(std::string& error) {
     if (!level::LevelLauncher::start(*engine_, world_, level_)) {
         error = "the level does not start (see the log)";
+        return false;
+    }
+    return true;
+}
+
+bool LevelRun::startScene(const std::string& scene, std::string& error) {
+    if (!level::LevelLauncher::startScene(*engine_, scene)) {
+        error = "the scene \"" + scene + "\" does not start (see the log)";
         return false;
     }
     return true;

@@ -57,6 +57,13 @@ public:
     using Pilot = std::function<void(LevelRun&, std::uint64_t frame)>;
 
     LevelRun(const std::filesystem::path& data, const std::filesystem::path& content, int world, int level);
+    // The whole game, as `tarnwick --headless --seed SEED --settings FILE` plays it: the desktop
+    // services, the worker pump and a settings file of its own; startScene() opens it.
+    struct Boot {
+        std::uint64_t seed = SEED;
+        std::filesystem::path settings;
+    };
+    LevelRun(const std::filesystem::path& data, const std::filesystem::path& content, const Boot& boot);
     ~LevelRun();
     LevelRun(const LevelRun&) = delete;
     LevelRun& operator=(const LevelRun&) = delete;
@@ -66,6 +73,8 @@ public:
 
     // Starts the level through the catalogue; false with the reason.
     bool start(std::string& error);
+    // Opens a scene directly, as the program does without --level; false with the reason.
+    bool startScene(const std::string& scene, std::string& error);
     // Runs frames until the attempt has ended (or maxFrames have run).
     RunOutcome play(std::uint64_t maxFrames);
 
@@ -81,6 +90,8 @@ public:
 
 private:
     class PilotInput;
+
+    void boot(const std::filesystem::path& data, const std::filesystem::path& content, std::uint64_t seed);
 
     int world_, level_;
     engine::ComponentRegistry registry_;

@@ -1,9 +1,13 @@
 // Proves levels by flying them headless with the player's input only.
 //   autopilot [--data DIR] [--content DIR] [--replays DIR] (--all | --level W L)...
+//   autopilot [--data DIR] [--content DIR] [--seed N] --session FILE
 // For each level it plans a flight (a flick, then fingers held in the steering zones), plays
 // the replay it wrote again in a fresh run, prints how it ended, and writes the replay to
 // DIR/w<W>-l<L>.json when --replays is given. Exits 1 when a level cannot be completed with gold.
+// --session plays a new player's first session from the start-up scene instead (see
+// SessionRecorder) and writes its touches to FILE, for `tarnwick --headless --input FILE`.
 #include "LevelProof.h"
+#include "SessionRecorder.h"
 
 #include "engine/Log.h"
 #include "engine/LogLevel.h"
@@ -13,25 +17,54 @@
 #include <string>
 #include <vector>
 
+namespace {
+
+int recordSession(const pilot::LevelProof::Folders& folders, std::uint64_t seed, const std::string& file) {
+    engine::Log::setConsoleLevel(engine::LogLevel::Error);
+    const pilot::SessionRecorder::Result r = pilot::SessionRecorder::record(folders, seed);
+    for (const std::string& step : r.steps) std::printf("%s\n", step.c_str());
+    if (!r.ok) {
+        std::fprintf(stderr, "autopilot: the session could not be played: %s\n", r.reason.c_str());
+        return 1;
+    }
+    std::string error;
+    if (!r.input.save(file, error)) {
+        std::fprintf(stderr, "autopilot: cannot write %s: %s\n", file.c_str(), error.c_str());
+        return 1;
+    }
+    std::printf("session: %llu frames, %zu input events, medal %d, disc %d bought for %d coins (%d -> %d)\n",
+                static_cast<unsigned long long>(r.frames), r.input.events.size(), r.medal, r.disc, r.price,
+                r.coinsBefore, r.coinsAfter);
+    return 0;
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
     pilot::LevelProof::Folders folders{TARNWICK_DEFAULT_DATA_DIR, TARNWICK_DEFAULT_CONTENT_DIR};
     std::string replays;
     std::vector<std::pair<int, int>> levels;
     bool all = false;
+    std::string session;
+    std::uint64_t seed = 1;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
         if (a == "--data" && i + 1 < argc) folders.data = argv[++i];
         else if (a == "--content" && i + 1 < argc) folders.content = argv[++i];
         else if (a == "--replays" && i + 1 < argc) replays = argv[++i];
         else if (a == "--all") all = true;
+        else if (a == "--session" && i + 1 < argc) session = argv[++i];
+        else if (a == "--seed" && i + 1 < argc) seed = std::stoull(argv[++i]);
         else if (a == "--level" && i + 2 < argc) {
             levels.emplace_back(std::stoi(argv[i + 1]), std::stoi(argv[i + 2]));
             i += 2;
         } else {
-            std::cerr << "usage: autopilot [--data DIR] [--content DIR] [--replays DIR] (--all | --level W L)...\n";
+            std::cerr << "usage: autopilot [--data DIR] [--content DIR] [--replays DIR] (--all | --level W L)...\n"
+                         "       autopilot [--data DIR] [--content DIR] [--seed N] --session FILE\n";
             return 2;
         }
     }
+    if (!session.empty()) return recordSession(folders, seed, session);
     if (all) levels = pilot::LevelProof::catalogueLevels(folders);
     if (levels.empty()) {
         std::cerr << "autopilot: no level given (--all or --level W L)\n";
