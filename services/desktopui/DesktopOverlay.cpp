@@ -1,12 +1,14 @@
 #include "services/desktopui/DesktopOverlay.h"
 
 #include "engine/Engine.h"
+#include "engine/Resources.h"
 #include "engine/SceneObject.h"
 #include "engine/Transform.h"
 #include "engine/gui/GuiText.h"
 #include "engine/gui/GuiTexture.h"
 #include "engine/input/Input.h"
 #include "engine/render/Screen.h"
+#include "engine/render/Texture.h"
 
 #include <algorithm>
 
@@ -17,8 +19,10 @@ namespace {
 const std::string EMPTY;
 
 constexpr glm::vec4 BOX_COLOR{0.04f, 0.05f, 0.08f, 0.45f};
-constexpr glm::vec4 BUTTON_COLOR{0.25f, 0.3f, 0.4f, 0.5f};
+constexpr glm::vec4 BUTTON_COLOR{0.12f, 0.18f, 0.3f, 0.5f};
 constexpr glm::vec4 TEXT_COLOR{1.0f, 1.0f, 1.0f, 1.0f};
+// GUI textures draw only with a picture: the plain white one, tinted by the colours above.
+constexpr const char* PLAIN_TEXTURE = "Textures/GUI/white";
 
 engine::SceneObject& child(engine::SceneObject& parent, const std::string& name) {
     engine::SceneObject& object = parent.engine().createObject(name, &parent.transform());
@@ -56,7 +60,9 @@ void DesktopOverlay::open(engine::SceneObject& holder, const std::string& captio
     ++openCount_;
     root_->transform().setPosition({0.5f, 0.5f, DEPTH});
     root_->transform().setLocalScale({1.0f, 1.0f, 1.0f});
+    const std::shared_ptr<engine::Texture> plain = holder.engine().resources().load<engine::Texture>(PLAIN_TEXTURE);
     engine::GuiTexture* box = root_->addComponent<engine::GuiTexture>();
+    box->setTexture(plain);
     box->setColor(BOX_COLOR);
 
     const glm::vec2 screen = engine::Screen::size();
@@ -78,9 +84,12 @@ void DesktopOverlay::open(engine::SceneObject& holder, const std::string& captio
         const float x = MARGIN + static_cast<float>(i) * (width + MARGIN);
         engine::GuiTexture* face = button.addComponent<engine::GuiTexture>();
         face->setPixelInset({x, MARGIN, width, BUTTON_HEIGHT});
+        face->setTexture(plain);
         face->setColor(BUTTON_COLOR);
         buttons_.push_back(face);
-        buttonLabels_.push_back(addText(button, "Label", buttons[i], {0.0f, 0.0f, DEPTH + 2.0f},
+        // Beside the face, not under it: the face's object is scaled to nothing (its size is all
+        // pixel inset), which would take a child's position with it.
+        buttonLabels_.push_back(addText(*root_, "ButtonLabel" + std::to_string(i), buttons[i], {0.0f, 0.0f, DEPTH + 2.0f},
                                         {x + width * 0.5f, MARGIN + BUTTON_HEIGHT * 0.5f},
                                         engine::TextAnchor::MiddleCenter));
     }

@@ -5,7 +5,10 @@
 #include "services/utility/Utility.h"
 
 #include "common/plugins/Depository.h"
+#include "engine/EngineRegistration.h"
 #include "engine/LogCapture.h"
+#include "engine/render/NullRenderer.h"
+#include "engine/render/RenderFrame.h"
 #include "engine/SettingsStore.h"
 
 #include "ServicesScene.h"
@@ -119,6 +122,39 @@ TEST_F(DeviceUtilityTest, PopupIsDrawnAndAnswersWithTheClickedButton) {
     DeviceUtility::ShowNativePopup("Title", "Message", "OK", [&](const std::string& pressed) { answers.push_back(pressed); });
     scene.click(receiver().overlay().buttonRect(0).center());
     EXPECT_EQ(answers.back(), "OK");
+}
+
+// What the player sees of the popup, read from the frame: a dark backdrop over the whole screen
+// and each button's text inside its button.
+TEST(DeviceUtilityPopupLook, TheBackdropCoversTheScreenAndEveryButtonShowsItsText) {
+    DeviceUtility::setPlatformBridge(nullptr);
+    engine::EngineDef def;
+    def.dataFolder = TARNWICK_DATA_DIR;
+    def.contentFolders.push_back(TARNWICK_GENERATED_DATA_DIR);
+    services_test::ServicesScene scene(def);
+    engine::registerEngineAssetLoaders(scene.engine);
+    engine::NullRenderer renderer;
+    scene.engine.setRenderBackend(&renderer);
+    DeviceUtility::ShowNativePopup("Privacy", "Read our policy?", "Not now", std::string("Open"), std::string("Later"),
+                                   [](const std::string&) {});
+    scene.engine.runFrame(services_test::ServicesScene::FRAME);
+    const engine::RenderFrame& frame = renderer.lastFrame();
+    const engine::GuiDraw* backdrop = frame.findGui("Overlay");
+    ASSERT_NE(backdrop, nullptr);
+    EXPECT_TRUE(backdrop->texture) << "a GUI texture without a picture is not drawn";
+    EXPECT_GE(backdrop->rect.width, 960.0f);
+    EXPECT_GE(backdrop->rect.height, 640.0f);
+    EXPECT_GT(backdrop->opacity, 0.5f);
+    const auto& overlay = DeviceUtilityReceiver::findOrCreate(scene.engine).overlay();
+    for (std::size_t i = 0; i < overlay.buttonCount(); ++i) {
+        const engine::GuiDraw* label = frame.findGuiText(overlay.buttonText(i));
+        ASSERT_NE(label, nullptr) << overlay.buttonText(i);
+        EXPECT_TRUE(overlay.buttonRect(i).contains(label->rect.center())) << overlay.buttonText(i);
+        EXPECT_GT(label->depth, backdrop->depth);
+    }
+    scene.engine.setRenderBackend(nullptr);
+    DeviceUtility::setPlatformBridge(nullptr);
+    du::Depository::RemoveAll();
 }
 
 TEST_F(DeviceUtilityTest, DismissMessagesAreParsedAndAnsweredOnce) {

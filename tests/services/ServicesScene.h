@@ -17,7 +17,7 @@ class ServicesScene {
 public:
     static constexpr double FRAME = 1.0 / 60.0;
 
-    ServicesScene() : direct(input) {
+    explicit ServicesScene(engine::EngineDef def = {}) : engine(std::move(def)), direct(input) {
         engine::Screen::setSize(960, 640);
         engine::SettingsStore::setCurrent(engine::SettingsStore::openInMemory());
         engine.setInputBackend(&direct);
