@@ -123,6 +123,7 @@ struct GlRenderer::Impl {
     // Where the scene is drawn before it goes on the window (none when it is drawn there).
     Smoothing smoothing = Smoothing::Off;
     int samples = 0;
+    // The FXAA or edge blend pass.
     GlProgram fxaa;
     unsigned emptyVao = 0;
     unsigned target = 0;
@@ -296,13 +297,15 @@ std::unique_ptr<GlRenderer> GlRenderer::create(GlWindow& window, std::string& er
     impl.domeVertices = static_cast<int>(dome.size());
     impl.smoothing = Smoothing::Off;
     // A software rasteriser stays unsmoothed: 4× multisampling costs it several milliseconds a
-    // frame, and even the FXAA pass (about 11 ms at 1136x640 on two llvmpipe threads) would
-    // take the course beyond its frame budget.
+    // frame, the FXAA pass 10 to 13 ms at 1136x640 on two llvmpipe threads (its four filtered
+    // taps are most of that) and even the five-fetch edge blend 5 to 6 ms, against a course
+    // frame of 7 to 8 ms in a 16.7 ms budget.
     if (window.smoothing() && !window.softwareRenderer()) impl.smoothing = Smoothing::Multisample;
     if (const char* forced = std::getenv("TARNWICK_SMOOTHING")) {
         const std::string name = forced;
         if (name == "msaa") impl.smoothing = Smoothing::Multisample;
         if (name == "fxaa") impl.smoothing = Smoothing::Fxaa;
+        if (name == "edge") impl.smoothing = Smoothing::EdgeBlend;
         if (name == "off") impl.smoothing = Smoothing::Off;
     }
     if (impl.smoothing == Smoothing::Multisample) {
@@ -311,11 +314,15 @@ std::unique_ptr<GlRenderer> GlRenderer::create(GlWindow& window, std::string& er
         impl.samples = std::min(4, static_cast<int>(most));
         if (impl.samples < 2) impl.smoothing = Smoothing::Off;
     }
-    if (impl.smoothing == Smoothing::Fxaa && !impl.fxaa.build(GlShaders::FXAA_VERTEX, GlShaders::FXAA_FRAGMENT, why)) {
-        Log::warning("The FXAA shader cannot be built (" + why + "); edges are not smoothed");
+    const bool postProcess = impl.smoothing == Smoothing::Fxaa || impl.smoothing == Smoothing::EdgeBlend;
+    if (postProcess &&
+        !impl.fxaa.build(GlShaders::FXAA_VERTEX,
+                         impl.smoothing == Smoothing::Fxaa ? GlShaders::FXAA_FRAGMENT : GlShaders::EDGE_BLEND_FRAGMENT,
+                         why)) {
+        Log::warning("The smoothing shader cannot be built (" + why + "); edges are not smoothed");
         impl.smoothing = Smoothing::Off;
     }
-    if (impl.smoothing == Smoothing::Fxaa) {
+    if (impl.smoothing == Smoothing::Fxaa || impl.smoothing == Smoothing::EdgeBlend) {
         glGenVertexArrays(1, &impl.emptyVao);
         impl.fxaa.use();
         impl.fxaa.set("uTexture", 0);
@@ -341,6 +348,7 @@ std::string GlRenderer::smoothingName() const {
     switch (impl_->smoothing) {
         case Smoothing::Multisample: return std::to_string(impl_->samples) + "x multisampling";
         case Smoothing::Fxaa: return "FXAA";
+        case Smoothing::EdgeBlend: return "edge blend";
         case Smoothing::Off: break;
     }
     return "no smoothing";

@@ -27,8 +27,10 @@ struct GlFrameStats {
 // on top in screen pixels. Edges are smoothed where the window asks for it and the device is
 // fast: the scene goes into a 4× multisampled off-screen buffer, resolved onto the window
 // before the GUI. A software rasteriser draws straight on the window, unsmoothed, to hold
-// its frame rate. TARNWICK_SMOOTHING=msaa, fxaa (an FXAA pass over a plain off-screen buffer)
-// or off in the environment overrides the choice, for comparing them.
+// its frame rate. TARNWICK_SMOOTHING=msaa, fxaa (an FXAA pass over a plain off-screen buffer),
+// edge (a cheaper five-fetch edge blend in the same place) or off in the environment overrides
+// the choice, for comparing them. The passes over the off-screen buffer run before the GUI,
+// so its text stays crisp.
 // The frame is presented at the end of render(). It looks at no
 // component itself, so what it draws is what a headless run's frame holds.
 // Front faces wind clockwise as seen (as Mesh::recalculateNormals has them); back faces are
@@ -64,9 +66,9 @@ public:
     // frame's drawing on a window that keeps its back buffer, so tests use screenshots instead.
     RgbaImage readPixels() const;
 
-    enum class Smoothing { Off, Multisample, Fxaa };
+    enum class Smoothing { Off, Multisample, Fxaa, EdgeBlend };
     Smoothing smoothing() const;
-    // "4x multisampling", "FXAA" or "no smoothing".
+    // "4x multisampling", "FXAA", "edge blend" or "no smoothing".
     std::string smoothingName() const;
 
     const RenderFrame& lastFrame() const { return frame_; }
@@ -78,7 +80,8 @@ private:
 
     // The passes of a frame, in the order render() runs them.
     void clearScreen(int width, int height);
-    // Puts the off-screen scene on the window: a multisample resolve or the FXAA pass.
+    // Puts the off-screen scene on the window: a multisample resolve, or the FXAA or edge blend
+    // pass.
     void resolveScene(int width, int height);
     // Viewport, scissor and clear of one camera; false when its rectangle is empty.
     bool beginCamera(const CameraPass& pass);

@@ -193,4 +193,33 @@ void main() {
 }
 )";
 
+// Five fetches, no filtered taps (what a software rasteriser samples slowest): where the pixel
+// contrasts with its neighbours it takes a third of the one across the edge on its steeper
+// side, more when it stands out from all four (a stair corner, a lone pixel). It softens
+// edges rather than reshaping them, for about half the cost of the FXAA pass.
+const char* const EDGE_BLEND_FRAGMENT = R"(uniform sampler2D uTexture;
+out vec4 fragColor;
+const vec3 LUMA = vec3(0.299, 0.587, 0.114);
+void main() {
+    ivec2 at = ivec2(gl_FragCoord.xy);
+    vec3 m = texelFetch(uTexture, at, 0).rgb;
+    vec3 n = texelFetchOffset(uTexture, at, 0, ivec2(0, 1)).rgb;
+    vec3 s = texelFetchOffset(uTexture, at, 0, ivec2(0, -1)).rgb;
+    vec3 e = texelFetchOffset(uTexture, at, 0, ivec2(1, 0)).rgb;
+    vec3 w = texelFetchOffset(uTexture, at, 0, ivec2(-1, 0)).rgb;
+    float lm = dot(m, LUMA), ln = dot(n, LUMA), ls = dot(s, LUMA), le = dot(e, LUMA), lw = dot(w, LUMA);
+    float lo = min(lm, min(min(ln, ls), min(le, lw)));
+    float hi = max(lm, max(max(ln, ls), max(le, lw)));
+    float range = hi - lo;
+    bool horizontal = abs(ln + ls - 2.0 * lm) >= abs(le + lw - 2.0 * lm);
+    float toFirst = abs((horizontal ? ln : le) - lm);
+    float toSecond = abs((horizontal ? ls : lw) - lm);
+    vec3 across = toFirst >= toSecond ? (horizontal ? n : e) : (horizontal ? s : w);
+    float c = clamp(abs((ln + ls + le + lw) * 0.25 - lm) / max(range, 1.0 / 256.0), 0.0, 1.0);
+    float standsOut = (3.0 - 2.0 * c) * c * c;
+    float amount = max(1.0 / 3.0, standsOut * standsOut * 0.75) * step(max(0.0625, hi * 0.125), range);
+    fragColor = vec4(mix(m, across, amount), 1.0);
+}
+)";
+
 }  // namespace engine::GlShaders

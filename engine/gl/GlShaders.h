@@ -20,5 +20,7 @@ extern const char* const GUI_FRAGMENT;
 // with FXAA: edges found by their contrast in brightness are blurred along their direction.
 extern const char* const FXAA_VERTEX;
 extern const char* const FXAA_FRAGMENT;
+// The same triangle with a cheaper edge blend from the pixel and its four neighbours.
+extern const char* const EDGE_BLEND_FRAGMENT;
 
 }  // namespace engine::GlShaders

@@ -119,6 +119,9 @@ void drawScene(const std::string& file) {
     EXPECT_EQ(Screen::width(), opened.window->drawableWidth());
     EXPECT_GT(renderer->stats().drawCalls, 2);
     EXPECT_TRUE(opened.window->softwareRenderer()) << opened.window->rendererName();
+    // A software rasteriser cannot afford a smoothing pass unless one is asked for by name.
+    const char* forced = std::getenv("TARNWICK_SMOOTHING");
+    EXPECT_EQ(renderer->smoothing() == GlRenderer::Smoothing::Off, forced == nullptr) << renderer->smoothingName();
 }
 
 struct CommandRun {
@@ -148,6 +151,8 @@ void expectNoContext() {
     EXPECT_EQ(opened.error.rfind("No OpenGL 3.3 core context", 0), 0u) << opened.error;
     EXPECT_NE(opened.error.find("--headless"), std::string::npos) << opened.error;
 }
+
+void expectSceneAndGui(const RgbaImage& image, const std::string& file);
 
 TEST(GlScreenshotTest, FrameShowsSkyAboveGroundAndGuiOnTop) {
     if (const char* file = std::getenv(CHILD_VARIABLE)) {
@@ -192,10 +197,48 @@ TEST(GlScreenshotTest, FrameShowsSkyAboveGroundAndGuiOnTop) {
         GTEST_SKIP() << "No display server can be started (Xvfb failed to start):\n" << child.output;
     }
     ASSERT_EQ(child.status, 0) << child.output;
-
     RgbaImage image;
     std::string error;
     ASSERT_TRUE(readPng(file, image, error)) << error << "\n" << child.output;
+    expectSceneAndGui(image, file);
+
+    // Either smoothing pass, forced on the software rasteriser, changes the scene's edges only:
+    // flat sky is left as it was, and the GUI (drawn after the pass) is not blurred at all.
+    for (const char* mode : {"fxaa", "edge"}) {
+        SCOPED_TRACE(mode);
+        const std::string smoothedFile = file + "." + mode + ".png";
+        const CommandRun smoothedRun = run(smoothedFile, std::string("TARNWICK_SMOOTHING=") + mode);
+        ASSERT_EQ(smoothedRun.status, 0) << smoothedRun.output;
+        RgbaImage smoothed;
+        ASSERT_TRUE(readPng(smoothedFile, smoothed, error)) << error;
+        ASSERT_EQ(smoothed.width, WIDTH);
+        ASSERT_EQ(smoothed.height, HEIGHT);
+        expectSceneAndGui(smoothed, smoothedFile);
+        auto same = [&](int x, int y) { return std::equal(image.at(x, y), image.at(x, y) + 3, smoothed.at(x, y)); };
+        EXPECT_TRUE(same(WIDTH / 2, HEIGHT - 3)) << "flat sky changed in " << smoothedFile;
+        int changedGui = 0;
+        for (int y = static_cast<int>(BOX_Y); y < static_cast<int>(BOX_Y + BOX_H); ++y) {
+            for (int x = static_cast<int>(BOX_X); x < static_cast<int>(BOX_X + BOX_W); ++x) changedGui += !same(x, y);
+        }
+        EXPECT_EQ(changedGui, 0) << "the GUI is blurred in " << smoothedFile;
+        int changed = 0;
+        for (int y = 0; y < HEIGHT; ++y) {
+            for (int x = 0; x < WIDTH; ++x) changed += !same(x, y);
+        }
+        EXPECT_GT(changed, WIDTH / 2) << "no edge smoothed in " << smoothedFile;
+        if (!HasFailure()) std::filesystem::remove(smoothedFile);
+    }
+
+    // A driver below OpenGL 3.3 gives a clear error, not a crash.
+    const CommandRun old = run("no-context", "MESA_GL_VERSION_OVERRIDE=3.0");
+    EXPECT_EQ(old.status, 0) << old.output;
+
+    // A failed check leaves the picture behind to be looked at.
+    if (!HasFailure() && std::getenv("TARNWICK_KEEP_SCREENSHOT") == nullptr) std::filesystem::remove(file);
+}
+
+// What every picture of the scene shows, smoothed or not.
+void expectSceneAndGui(const RgbaImage& image, const std::string& file) {
     ASSERT_EQ(image.width, WIDTH);
     ASSERT_EQ(image.height, HEIGHT);
     // Rows count from the bottom: the top rows are sky, the lowest ones ground.
@@ -232,12 +275,6 @@ TEST(GlScreenshotTest, FrameShowsSkyAboveGroundAndGuiOnTop) {
         }
     }
     EXPECT_GT(bright, 20) << "no text drawn in " << file;
-    // A driver below OpenGL 3.3 gives a clear error, not a crash.
-    const CommandRun old = run("no-context", "MESA_GL_VERSION_OVERRIDE=3.0");
-    EXPECT_EQ(old.status, 0) << old.output;
-
-    // A failed check leaves the picture behind to be looked at.
-    if (!HasFailure() && std::getenv("TARNWICK_KEEP_SCREENSHOT") == nullptr) std::filesystem::remove(file);
 }
 
 }  // namespace
