@@ -17,8 +17,6 @@
 
 #include <algorithm>
 #include <cctype>
-#include <cmath>
-#include <numbers>
 #include <optional>
 
 namespace menu {
@@ -44,15 +42,9 @@ void OptionsMenuBehaviour::awake() {
     MenuBehaviour::awake();
     if (!panel) engine::Log::error("Options menu '" + sceneObject().name() + "' has no panel");
     if (versionText) versionText->setText("Version " + Zanvo::Plugins::Utility::GetBundleVersion());
+    slide.attach(panel);
     if (panel) panel->setActive(false);
     state = OptionsMenuState::Hidden;
-}
-
-void OptionsMenuBehaviour::setPanelY(float y) {
-    if (!panel) return;
-    glm::vec3 p = panel->transform().localPosition();
-    p.y = y;
-    panel->transform().setLocalPosition(p);
 }
 
 void OptionsMenuBehaviour::updateSoundButton() {
@@ -69,12 +61,10 @@ void OptionsMenuBehaviour::updateControlsButton() {
 }
 
 void OptionsMenuBehaviour::show() {
-    if (panel) panel->setActive(true);
+    slide.startShowing();
     updateSoundButton();
     updateControlsButton();
-    showAniFactor = 0.0f;
     state = OptionsMenuState::Showing;
-    setPanelY(POS_Y_HIDDEN);
 }
 
 void OptionsMenuBehaviour::hide() { state = OptionsMenuState::Hiding; }
@@ -108,14 +98,8 @@ void OptionsMenuBehaviour::update() {
     switch (state) {
         case OptionsMenuState::Showing:
         case OptionsMenuState::Hiding: {
-            const float dir = state == OptionsMenuState::Showing ? 1.0f : -1.0f;
-            showAniFactor = std::clamp(showAniFactor + dir * SHOW_ANI_SPEED * dt, 0.0f, 1.0f);
-            setPanelY(POS_Y_HIDDEN + (POS_Y_SHOWN - POS_Y_HIDDEN) * std::sin(showAniFactor * std::numbers::pi_v<float> / 2.0f));
-            if (state == OptionsMenuState::Showing && showAniFactor >= 1.0f) state = OptionsMenuState::Shown;
-            if (state == OptionsMenuState::Hiding && showAniFactor <= 0.0f) {
-                if (panel) panel->setActive(false);
-                state = OptionsMenuState::Hidden;
-            }
+            const bool showing = state == OptionsMenuState::Showing;
+            if (slide.step(showing, dt)) state = showing ? OptionsMenuState::Shown : OptionsMenuState::Hidden;
             break;
         }
         case OptionsMenuState::HidingNextFrame:

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "menu/framework/MenuBehaviour.h"
+#include "menu/widgets/PanelSlide.h"
 
 #include "engine/Asset.h"
 
@@ -26,9 +27,6 @@ public:
     static constexpr const char* PRIVACYPOLICY_POPUP_OPEN_BUTTON = "Ok";
     static constexpr const char* PRIVACYPOLICY_POPUP_CANCEL_BUTTON = "Cancel";
     static constexpr const char* PRIVACYPOLICY_URL = "https://www.tarnwick.net/privacypolicy.php";
-    static constexpr float SHOW_ANI_SPEED = 4.0f;
-    static constexpr float POS_Y_SHOWN = 0.0f;
-    static constexpr float POS_Y_HIDDEN = -1.0f;
 
     engine::SceneObject* panel = nullptr;
     engine::GuiTexture* soundButton = nullptr;
@@ -59,10 +57,9 @@ protected:
     void update() override;
 
 private:
-    void setPanelY(float y);
     void showPrivacyPolicyPopup();
 
-    float showAniFactor = 0.0f;
+    PanelSlide slide;
     OptionsMenuState state = OptionsMenuState::Hidden;
 };
 

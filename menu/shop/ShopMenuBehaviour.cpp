@@ -21,9 +21,7 @@
 #include "services/wallpaper/WallpaperSaver.h"
 
 #include <algorithm>
-#include <cmath>
 #include <filesystem>
-#include <numbers>
 #include <optional>
 #include <string>
 
@@ -62,6 +60,7 @@ void ShopMenuBehaviour::build() {
     // A root object of its own: GUI elements take their place from their world position, which
     // must not carry the station's place in the 3D scene.
     panel = &e.createObject("ShopPanel");
+    slide.attach(panel);
     engine::Transform& p = panel->transform();
     const glm::vec2 s{gui::DynamicGUIElement::IPHONE4_UPWARDS_SCALING.x, gui::DynamicGUIElement::IPHONE4_UPWARDS_SCALING.y};
     auto makeTexture = [&](const char* name, glm::vec3 at, glm::vec4 insetRef, const std::string& path, bool fullScreen = false) {
@@ -104,12 +103,6 @@ void ShopMenuBehaviour::build() {
     }
 }
 
-void ShopMenuBehaviour::setPanelY(float y) {
-    glm::vec3 pos = panel->transform().localPosition();
-    pos.y = y;
-    panel->transform().setLocalPosition(pos);
-}
-
 void ShopMenuBehaviour::setOneTimeTabToOpen(ShopTab tab) {
     hasOneTimeTabToOpen = true;
     oneTimeTabToOpen = tab;
@@ -117,10 +110,8 @@ void ShopMenuBehaviour::setOneTimeTabToOpen(ShopTab tab) {
 
 void ShopMenuBehaviour::show() {
     if (!voliskData || !upgradeData) engine::Log::error("Shop not initialized. Make sure at least the root object is not deactivated");
-    panel->setActive(true);
-    showAniFactor = 0.0f;
+    slide.startShowing();
     state = ShopState::ShowingNextFrame;
-    setPanelY(POS_Y_HIDDEN);
     lockedVoliskIndexes = voliskData ? game::GameController::getInstance().getPurchasableVoliskIndexes(*voliskData) : std::vector<int>{};
     const ShopTab tab = hasOneTimeTabToOpen ? oneTimeTabToOpen : ShopTab::Volisks;
     hasOneTimeTabToOpen = false;
@@ -367,15 +358,9 @@ void ShopMenuBehaviour::update() {
     switch (state) {
         case ShopState::ShowingNextFrame: state = ShopState::Showing; break;
         case ShopState::Showing:
-        case ShopState::Hiding: {
-            if (!panel->activeSelf()) break;
-            const float dir = state == ShopState::Showing ? 1.0f : -1.0f;
-            showAniFactor = std::clamp(showAniFactor + dir * SHOW_ANI_SPEED * dt, 0.0f, 1.0f);
-            setPanelY(POS_Y_HIDDEN + (POS_Y_SHOWN - POS_Y_HIDDEN) * std::sin(showAniFactor * std::numbers::pi_v<float> / 2.0f));
-            if (state == ShopState::Showing && showAniFactor >= 1.0f) state = ShopState::Idle;
-            if (state == ShopState::Hiding && showAniFactor <= 0.0f) panel->setActive(false);
+        case ShopState::Hiding:
+            if (slide.step(state == ShopState::Showing, dt) && state == ShopState::Showing) state = ShopState::Idle;
             break;
-        }
         case ShopState::Idle: {
             MenuCameraBehaviour* cam = camBehaviour();
             if (cam && cam->getState() == MenuCamState::Popup) break;

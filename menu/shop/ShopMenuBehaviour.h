@@ -1,6 +1,7 @@
 #pragma once
 
 #include "menu/framework/MenuBehaviour.h"
+#include "menu/widgets/PanelSlide.h"
 #include "menu/paging/PageControl.h"
 #include "menu/shop/ShopItem.h"
 #include "menu/shop/ShopTab.h"
@@ -33,9 +34,6 @@ class ShopMenuBehaviour : public MenuBehaviour {
 public:
     static constexpr int COLUMNS = 3;
     static constexpr int ROWS = 2;
-    static constexpr float SHOW_ANI_SPEED = 4.0f;
-    static constexpr float POS_Y_SHOWN = 0.0f;
-    static constexpr float POS_Y_HIDDEN = -1.0f;
     static constexpr const char* CENTER_MSG_NO_ITEMS = "Out of Stock";
     static constexpr const char* SAVE_WALLPAPER_BUTTON = "SAVE IN PHOTOS";
     static constexpr const char* WALLPAPER_SAVE_FAILED_HEADER = "NOT SAVED";
@@ -83,7 +81,6 @@ private:
     void showPage(int page);
     void goToPage(int page);
     void refreshTabs();
-    void setPanelY(float y);
     void handleTouch();
     // What the card at this index shows and what it costs; false for an index outside the tab.
     struct ItemView {
@@ -119,7 +116,7 @@ private:
     ShopTab currentTab = ShopTab::Volisks;
     int tabCurrentPage[2] = {0, 0};
     ShopState state = ShopState::Hiding;
-    float showAniFactor = 0.0f;
+    PanelSlide slide;
     glm::vec2 touchStartPos{-1.0e9f};
     int itemDialogAbsoluteItemIndex = -1;
     bool hasOneTimeTabToOpen = false;

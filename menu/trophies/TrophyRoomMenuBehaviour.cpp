@@ -19,8 +19,6 @@
 #include "engine/render/Texture.h"
 
 #include <algorithm>
-#include <cmath>
-#include <numbers>
 
 namespace menu {
 
@@ -53,6 +51,7 @@ void TrophyRoomMenuBehaviour::build() {
     engine::Engine& e = engine();
     // A root object: GUI elements are placed by their world position.
     panel = &e.createObject("TrophyRoomPanel");
+    slide.attach(panel);
     engine::Transform& p = panel->transform();
     const glm::vec2 s{gui::DynamicGUIElement::IPHONE4_UPWARDS_SCALING.x, gui::DynamicGUIElement::IPHONE4_UPWARDS_SCALING.y};
     auto makeTexture = [&](const char* name, glm::vec3 at, glm::vec4 insetRef, const std::string& path, bool fullScreen = false) {
@@ -97,12 +96,6 @@ void TrophyRoomMenuBehaviour::build() {
     }
 }
 
-void TrophyRoomMenuBehaviour::setPanelY(float y) {
-    glm::vec3 pos = panel->transform().localPosition();
-    pos.y = y;
-    panel->transform().setLocalPosition(pos);
-}
-
 void TrophyRoomMenuBehaviour::setRedDotBadge(engine::GuiTexture* badge, engine::GuiText* badgeText, int count) {
     badge->sceneObject().setActive(count > 0);
     badgeText->sceneObject().setActive(count > 0);
@@ -115,10 +108,8 @@ bool TrophyRoomMenuBehaviour::isBadgeShown(TrophyRoomTab tab) const {
 
 void TrophyRoomMenuBehaviour::show() {
     if (!voliskData || !trophyData) engine::Log::error("TrophyRoom not initialized. Make sure at least the root object is not deactivated");
-    panel->setActive(true);
-    showAniFactor = 0.0f;
+    slide.startShowing();
     state = TrophyRoomState::ShowingNextFrame;
-    setPanelY(POS_Y_HIDDEN);
     game::GameController& gc = game::GameController::getInstance();
     setRedDotBadge(volisksBadge, volisksBadgeText, voliskData ? gc.getNewVoliskCountForTrophyRoom(*voliskData) : 0);
     setRedDotBadge(trophiesBadge, trophiesBadgeText, gc.getNewTrophyCountForTrophyRoom());
@@ -273,15 +264,11 @@ void TrophyRoomMenuBehaviour::update() {
     switch (state) {
         case TrophyRoomState::ShowingNextFrame: state = TrophyRoomState::Showing; break;
         case TrophyRoomState::Showing:
-        case TrophyRoomState::Hiding: {
-            if (!panel->activeSelf()) break;
-            const float dir = state == TrophyRoomState::Showing ? 1.0f : -1.0f;
-            showAniFactor = std::clamp(showAniFactor + dir * SHOW_ANI_SPEED * dt, 0.0f, 1.0f);
-            setPanelY(POS_Y_HIDDEN + (POS_Y_SHOWN - POS_Y_HIDDEN) * std::sin(showAniFactor * std::numbers::pi_v<float> / 2.0f));
-            if (state == TrophyRoomState::Showing && showAniFactor >= 1.0f) state = TrophyRoomState::Idle;
-            if (state == TrophyRoomState::Hiding && showAniFactor <= 0.0f) panel->setActive(false);
+        case TrophyRoomState::Hiding:
+            if (slide.step(state == TrophyRoomState::Showing, dt) && state == TrophyRoomState::Showing) {
+                state = TrophyRoomState::Idle;
+            }
             break;
-        }
         case TrophyRoomState::Idle: {
             MenuCameraBehaviour* cam = camBehaviour();
             if (cam && cam->getState() == MenuCamState::Popup) break;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "menu/framework/MenuBehaviour.h"
+#include "menu/widgets/PanelSlide.h"
 #include "menu/paging/PageControl.h"
 #include "menu/shop/ShopItem.h"
 
@@ -36,9 +37,6 @@ class TrophyRoomMenuBehaviour : public MenuBehaviour {
 public:
     static constexpr int COLUMNS = 3;
     static constexpr int ROWS = 2;
-    static constexpr float SHOW_ANI_SPEED = 4.0f;
-    static constexpr float POS_Y_SHOWN = 0.0f;
-    static constexpr float POS_Y_HIDDEN = -1.0f;
 
     engine::SoundClipAsset itemDialogToggleSound, tabChangeSound, arrowButtonSound;
 
@@ -78,7 +76,6 @@ private:
     void showPage(int page);
     void goToPage(int page);
     void setRedDotBadge(engine::GuiTexture* badge, engine::GuiText* badgeText, int count);
-    void setPanelY(float y);
     void handleTouch();
 
     game::VoliskData* voliskData = nullptr;
@@ -99,7 +96,7 @@ private:
     TrophyRoomTab currentTab = TrophyRoomTab::Volisks;
     int tabCurrentPage[2] = {0, 0};
     TrophyRoomState state = TrophyRoomState::Hiding;
-    float showAniFactor = 0.0f;
+    PanelSlide slide;
     glm::vec2 touchStartPos{-1.0e9f};
 };
 
