@@ -1,6 +1,7 @@
 #include "engine/gl/GlTextureCache.h"
 
 #include "engine/Log.h"
+#include "engine/gl/MipChain.h"
 #include "engine/gl/PngImage.h"
 #include "engine/render/Texture.h"
 
@@ -18,7 +19,11 @@ unsigned GlTextureCache::upload(int width, int height, const std::uint8_t* pixel
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
     if (mipmaps) {
-        glGenerateMipmap(GL_TEXTURE_2D);
+        int level = 0;
+        for (const MipChain::Level& smaller : MipChain::below(width, height, pixels)) {
+            glTexImage2D(GL_TEXTURE_2D, ++level, GL_RGBA8, smaller.width, smaller.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                         smaller.pixels.data());
+        }
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER,
                         trilinear ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR_MIPMAP_NEAREST);
     } else {
