@@ -10,6 +10,7 @@
 #include "app/DesktopInput.h"
 #include "app/InstallLayout.h"
 #include "app/FrameStatistics.h"
+#include "engine/audio/DeferredAudio.h"
 #include "engine/audio/MixerAudio.h"
 #include "engine/library/CommonLibraryLogs.h"
 #include "engine/library/ThreadPoolingPump.h"
@@ -247,8 +248,6 @@ int Program::play() {
         renderer = std::move(gl);
     }
     engine.setRenderBackend(renderer.get());
-    std::unique_ptr<engine::AudioBackend> audio = engine::openAudioBackend(engine, headless);
-    engine.setAudioBackend(audio.get());
     engine::PhysicsWorld physics(engine);
 
     // A window is played with the mouse, keys and controllers unless a script plays it.
@@ -260,6 +259,12 @@ int Program::play() {
     engine::RecordingInput recording(engine, input, source);
     const bool record = !options_.recordInputFile.empty();
     engine.setInputBackend(record ? static_cast<engine::InputBackend*>(&recording) : &source);
+
+    // The sound device answers while the course loads and draws; it is opened after, and closed
+    // before, the window's input devices, as SDL wants of a second thread.
+    std::unique_ptr<engine::AudioBackend> audio = headless ? engine::openAudioBackend(engine, true)
+                                                           : std::make_unique<engine::DeferredAudio>(engine);
+    engine.setAudioBackend(audio.get());
 
     engine::ThreadPoolingPump::attach(engine);
     if (!start(engine)) return 1;

@@ -64,17 +64,17 @@ void limitMix(void* /*unused*/, Uint8* stream, int length) {
 
 }  // namespace
 
-std::unique_ptr<MixerAudio> MixerAudio::open(Engine& engine, std::string& error) {
+bool MixerAudio::openDevice(std::string& error, bool& limited) {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         error = std::string("the audio system cannot start (") + SDL_GetError() + ")";
-        return nullptr;
+        return false;
     }
     Mix_Init(MIX_INIT_OGG);
     if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
         error = std::string("no sound device (") + Mix_GetError() + ")";
         Mix_Quit();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
-        return nullptr;
+        return false;
     }
     Mix_AllocateChannels(CHANNELS);
     Mix_ChannelFinished(channelFinished);
@@ -82,16 +82,26 @@ std::unique_ptr<MixerAudio> MixerAudio::open(Engine& engine, std::string& error)
     Uint16 format = AUDIO_S16SYS;
     int channels = 2;
     Mix_QuerySpec(&rate, &format, &channels);
-    if (format == AUDIO_S16SYS && channels > 0) {
+    limited = format == AUDIO_S16SYS && channels > 0;
+    if (limited) {
         limiter = Limiter{channels, 1.0f, 1.0f - std::exp(-1.0f / (0.08f * static_cast<float>(rate)))};
         Mix_SetPostMix(limitMix, nullptr);
-    } else {
-        Log::warning("The sound device mixes in a format the limiter does not know; loud moments may clip");
     }
+    return true;
+}
+
+std::unique_ptr<MixerAudio> MixerAudio::adoptDevice(Engine& engine, bool limited) {
+    if (!limited) Log::warning("The sound device mixes in a format the limiter does not know; loud moments may clip");
     registerAudioAssets(engine);
     std::unique_ptr<MixerAudio> audio(new MixerAudio());
     Log::info("Sound on " + audio->driverName());
     return audio;
+}
+
+std::unique_ptr<MixerAudio> MixerAudio::open(Engine& engine, std::string& error) {
+    bool limited = false;
+    if (!openDevice(error, limited)) return nullptr;
+    return adoptDevice(engine, limited);
 }
 
 MixerAudio::~MixerAudio() {
@@ -102,6 +112,12 @@ MixerAudio::~MixerAudio() {
     for (auto& [key, decoded] : chunks_) {
         if (decoded.chunk != nullptr) Mix_FreeChunk(decoded.chunk);
     }
+    closeDevice();
+}
+
+void MixerAudio::closeDevice() {
+    Mix_SetPostMix(nullptr, nullptr);
+    Mix_ChannelFinished(nullptr);
     Mix_CloseAudio();
     Mix_Quit();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);

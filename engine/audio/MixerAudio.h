@@ -36,6 +36,14 @@ public:
 
     // Null, with the reason, when there is no sound device (or SDL_mixer cannot open it).
     static std::unique_ptr<MixerAudio> open(Engine& engine, std::string& error);
+    // open() in two halves, for opening the device off the main thread: openDevice() starts
+    // SDL's audio and SDL_mixer on the device (false with the reason; limited tells whether the
+    // peak limiter could be put on the mix) and touches nothing of the engine's; adoptDevice()
+    // makes the backend of the device it opened, on the engine's thread.
+    static bool openDevice(std::string& error, bool& limited);
+    static std::unique_ptr<MixerAudio> adoptDevice(Engine& engine, bool limited);
+    // Closes a device openDevice() opened that no backend was made of.
+    static void closeDevice();
     ~MixerAudio() override;
     MixerAudio(const MixerAudio&) = delete;
     MixerAudio& operator=(const MixerAudio&) = delete;
