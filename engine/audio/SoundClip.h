@@ -2,6 +2,7 @@
 
 #include "engine/DataFolder.h"
 
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <unordered_set>
@@ -52,5 +53,7 @@ struct SoundFormat {
     int channels = 0;
 };
 bool readSoundFormat(const std::string& bytes, SoundFormat& format);
+// The same of a file, read only as far as it takes; false too when it cannot be read.
+bool readSoundFileFormat(const std::filesystem::path& file, SoundFormat& format);
 
 }  // namespace engine

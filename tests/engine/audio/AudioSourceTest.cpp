@@ -25,6 +25,8 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -217,6 +219,52 @@ TEST(SoundFormatTest, HeadersOfWavAndOggGiveTheLength) {
                                   std::string("not a sound at all, just some text")}) {
         EXPECT_FALSE(readSoundFormat(bad, f)) << bad;
     }
+}
+
+// Long files are read only in part: every answer stays the one the whole file gives.
+TEST(SoundFormatTest, AFileGivesWhatAllItsBytesGive) {
+    auto ogg = [](std::uint64_t granule, std::size_t filler, const std::string& ending) {
+        std::string b("OggS\0\x02", 6);
+        b.append(20, '\0');
+        b += std::string("\x01\x1e\x01vorbis\0\0\0\0\x01", 14);
+        b += std::string("\x44\xac\0\0", 4);  // 44100
+        b.append(14, '\0');
+        b.append(filler, 'x');
+        b += std::string("OggS\0\x04", 6);
+        for (int i = 0; i < 8; ++i, granule >>= 8) b.push_back(static_cast<char>(granule & 0xff));
+        b.append(13, '\0');
+        return b + ending;
+    };
+    std::string longWav = wav(20.0);
+    std::string cutWav = longWav.substr(0, longWav.size() / 3);
+    // A chunk of notes before the format puts the data beyond the first bytes read.
+    std::string annotated = longWav.substr(0, 12) + "LIST" + std::string("\xa0\x86\x01\0", 4) +
+                            std::string(100000, 'n') + longWav.substr(12);
+    std::string unended = ogg(44100 * 30, 300000, std::string(70000, 'z'));
+    const std::vector<std::pair<const char*, std::string>> files = {
+        {"short wav", wav(0.5)},
+        {"long wav", longWav},
+        {"long wav cut short", cutWav},
+        {"wav with notes first", annotated},
+        {"long ogg", ogg(44100 * 30, 300000, "")},
+        {"ogg whose last page is far from the end", unended},
+        {"long text", std::string(200000, 't')},
+        {"long riff of no wave", "RIFF....AVI " + std::string(200000, 'a')},
+    };
+    TempDataFolder folder;
+    for (const auto& [name, bytes] : files) {
+        folder.write("Sounds/clip", bytes);
+        SoundFormat whole, read;
+        const bool wholeOk = readSoundFormat(bytes, whole);
+        EXPECT_EQ(readSoundFileFormat(folder.path() / "Sounds/clip", read), wholeOk) << name;
+        EXPECT_EQ(read.length, whole.length) << name;
+        EXPECT_EQ(read.frequency, whole.frequency) << name;
+        EXPECT_EQ(read.channels, whole.channels) << name;
+    }
+    SoundFormat f;
+    ASSERT_TRUE(readSoundFormat(cutWav, f));
+    EXPECT_NEAR(f.length, 20.0 / 3.0, 0.01) << "the cut file measured by what it holds";
+    EXPECT_FALSE(readSoundFileFormat(folder.path() / "Sounds/none", f));
 }
 
 TEST_F(AudioSourceTest, NoSoundDeviceFallsBackToTheNullBackendWithAWarning) {
