@@ -6,7 +6,8 @@
 #include <functional>
 #include <memory>
 #include <string>
-#include <thread>
+
+struct SDL_Thread;
 
 namespace engine {
 
@@ -39,9 +40,14 @@ public:
     AudioBackend* playing() const { return backend_.get(); }
 
 private:
+    static int open(void* self);
+    void join();
     void takeOver(Engine& engine);
 
-    std::thread opener_;
+    // An SDL thread rather than a std::thread: SDL frees what it keeps for a thread of its own
+    // when the thread ends.
+    SDL_Thread* opener_ = nullptr;
+    DeviceOpening opening_;
     std::atomic<bool> answered_{false};
     bool opened_ = false;
     bool limited_ = false;
