@@ -631,7 +631,7 @@ inline void PutEscapedUnit(Sink& out, std::uint32_t unit) {
 }
 
 // Decodes one UTF-8 sequence at s[i]; malformed input gives U+FFFD and advances one byte.
-std::uint32_t DecodeUtf8(std::string_view s, std::size_t& i) {
+inline std::uint32_t DecodeUtf8(std::string_view s, std::size_t& i) {
     const unsigned char c = static_cast<unsigned char>(s[i]);
     std::uint32_t cp;
     std::size_t len;
@@ -659,13 +659,31 @@ struct PlainTable {
 };
 constexpr PlainTable PLAIN;
 
-// The length of the run of characters at the start of s that are written as they are.
-inline std::size_t PlainRun(const char* s, std::size_t n) {
+// Writes \uXXXX for one UTF-16 code unit, or the short escape or the character itself below 128.
+// Room for six characters must be there.
+[[gnu::always_inline]] inline char* EscapeUnit(char* w, std::uint32_t unit) {
+    if (unit < 128) {
+        const auto& f = ESCAPES.forms[unit];
+        std::memcpy(w, f.text, 6);
+        return w + f.length;
+    }
+    w[0] = '\\';
+    w[1] = 'u';
+    w[2] = HEX[(unit >> 12) & 15];
+    w[3] = HEX[(unit >> 8) & 15];
+    w[4] = HEX[(unit >> 4) & 15];
+    w[5] = HEX[unit & 15];
+    return w + 6;
+}
+
+// Copies the run of characters at the start of s that are written as they are, and returns its
+// length. Up to 16 characters past the run may be stored at w as well: the caller has room for them.
+inline std::size_t CopyPlainRun(const char* s, std::size_t n, char* w) {
     std::size_t i = 0;
 #if defined(__SSE2__)
     while (n - i >= 16) {
         const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
-        // Signed bytes: everything from 0x80 up is negative and fails the lower bound.
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(w + i), chunk);
         const __m128i printable = _mm_and_si128(_mm_cmpgt_epi8(chunk, _mm_set1_epi8(31)),
                                                 _mm_cmplt_epi8(chunk, _mm_set1_epi8(127)));
         const __m128i special = _mm_or_si128(_mm_cmpeq_epi8(chunk, _mm_set1_epi8('"')),
@@ -675,37 +693,51 @@ inline std::size_t PlainRun(const char* s, std::size_t n) {
         i += 16;
     }
 #endif
-    while (i < n && PLAIN.table[static_cast<unsigned char>(s[i])]) ++i;
+    while (i < n && PLAIN.table[static_cast<unsigned char>(s[i])]) {
+        w[i] = s[i];
+        ++i;
+    }
     return i;
 }
 
 void PutQuoted(Sink& out, std::string_view s) {
-    out.Put('"');
-    std::size_t i = 0;
+    // No input byte writes more than six characters, and a sequence begun in a chunk may run three
+    // bytes past it: room is made once per chunk, so a huge string does not ask for six times its size.
+    constexpr std::size_t CHUNK = 4096;
+    const char* const data = s.data();
     const std::size_t n = s.size();
+    std::size_t i = 0;
+    char* w = out.Room(std::min(n, CHUNK) * 6 + 40);
+    *w++ = '"';
     while (i < n) {
-        const std::size_t run = PlainRun(s.data() + i, n - i);
-        if (run != 0) {
-            out.Put(s.data() + i, run);
+        const std::size_t chunkEnd = std::min(n, i + CHUNK);
+        if (i != 0) {
+            out.Advance(w);
+            w = out.Room((chunkEnd - i) * 6 + 40);
+        }
+        while (i < chunkEnd) {
+            const std::size_t run = CopyPlainRun(data + i, chunkEnd - i, w);
+            w += run;
             i += run;
-        }
-        if (i >= n) break;
-        const unsigned char c = static_cast<unsigned char>(s[i]);
-        if (c < 0x80) {
-            PutEscapedUnit(out, c);
-            ++i;
-            continue;
-        }
-        std::uint32_t cp = DecodeUtf8(s, i);
-        if (cp >= 0x10000) {
-            cp -= 0x10000;
-            PutEscapedUnit(out, 0xD800 + (cp >> 10));
-            PutEscapedUnit(out, 0xDC00 + (cp & 0x3FF));
-        } else {
-            PutEscapedUnit(out, cp);
+            if (i >= chunkEnd) break;
+            const unsigned char c = static_cast<unsigned char>(data[i]);
+            if (c < 0x80) {
+                w = EscapeUnit(w, c);
+                ++i;
+                continue;
+            }
+            std::uint32_t cp = DecodeUtf8(s, i);
+            if (cp >= 0x10000) {
+                cp -= 0x10000;
+                w = EscapeUnit(w, 0xD800 + (cp >> 10));
+                w = EscapeUnit(w, 0xDC00 + (cp & 0x3FF));
+            } else {
+                w = EscapeUnit(w, cp);
+            }
         }
     }
-    out.Put('"');
+    *w++ = '"';
+    out.Advance(w);
 }
 
 // The invariant text form of a float or double: shortest round-trip digits, fixed notation for
@@ -725,17 +757,21 @@ void PutFloating(Sink& out, F value, int precision) {
         out.Advance(w);
         return;
     }
-    // The shortest digits, as d.ddde[+-]xx.
+    // The shortest digits, as d[.ddd]e[+-]xx.
     char buf[40];
-    const auto r = std::to_chars(buf, buf + sizeof buf, std::fabs(value), std::chars_format::scientific);
-    const char* e = static_cast<const char*>(std::memchr(buf, 'e', static_cast<std::size_t>(r.ptr - buf)));
+    const char* const last = std::to_chars(buf, buf + sizeof buf, std::fabs(value), std::chars_format::scientific).ptr;
     char digits[24];
     int n = 0;
-    for (const char* q = buf; q < e; ++q) {
-        if (*q != '.') digits[n++] = *q;
+    const char* q = buf;
+    digits[n++] = *q++;
+    if (*q == '.') {
+        for (++q; *q != 'e'; ++q) digits[n++] = *q;
     }
+    ++q;  // the e
+    const bool negativeExp = *q++ == '-';
     int exp = 0;
-    std::from_chars(e + (e[1] == '+' ? 2 : 1), r.ptr, exp);
+    for (; q < last; ++q) exp = exp * 10 + (*q - '0');
+    if (negativeExp) exp = -exp;
 
     if (exp >= precision || exp < -4) {
         *w++ = digits[0];
