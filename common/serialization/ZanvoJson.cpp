@@ -1,5 +1,7 @@
 #include "common/serialization/ZanvoJson.h"
 
+#include <fast_float/fast_float.h>
+
 #include <bit>
 #include <charconv>
 #include <cmath>
@@ -153,6 +155,19 @@ inline const char* ReadDigits(const char* q, const char* end, std::uint64_t& man
 constexpr double EXACT_POWERS_OF_TEN[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
                                           1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
 
+// The correctly rounded double of a decimal with up to 19 digits, from the digits already read,
+// as from_chars would give it. Only normal results are taken: one that needs the slow digit
+// comparison, one that rounds to a subnormal or zero and one out of range are left to from_chars,
+// which decides them (an out-of-range word reads as 0).
+inline bool ReadLongDouble(bool negative, std::uint64_t mantissa, int digits, int power, double& d) {
+    using Format = fast_float::binary_format<double>;
+    if (digits > 19) return false;
+    const fast_float::adjusted_mantissa am = fast_float::compute_float<Format>(power, mantissa);
+    if (am.power2 <= 0 || am.power2 >= Format::infinite_power()) return false;
+    fast_float::to_float(negative, am, d);
+    return true;
+}
+
 // Reads the plain forms (-?digits(.digits*)?([eE][+-]?digits)?) that make up almost every number
 // word. A double is taken directly only where one exact multiplication or division gives the
 // correctly rounded result, which is what from_chars gives; everything else goes to from_chars.
@@ -206,7 +221,7 @@ inline const char* ReadPlainNumber(const char* p, const char* end, Value& out) {
         d = static_cast<double>(mantissa);
         d = power >= 0 ? d * EXACT_POWERS_OF_TEN[power] : d / EXACT_POWERS_OF_TEN[-power];
         if (negative) d = -d;
-    } else {
+    } else if (!ReadLongDouble(negative, mantissa, digits, power, d)) {
         // A plain double word holds no letter but e or E, so this is all the general reading does.
         const auto r = std::from_chars(p, q, d);
         if (r.ec != std::errc() || r.ptr != q) d = 0;
