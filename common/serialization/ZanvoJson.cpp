@@ -453,26 +453,11 @@ private:
         src_.Skip();
         highSurrogate_ = 0;
         if constexpr (Source::CONTIGUOUS) {
-            // Most strings hold no escape: one scan and one copy.
-            const char* start = src_.p;
-            const char* stop = FindQuoteOrBackslash(start, src_.end);
-            out.assign(start, static_cast<std::size_t>(stop - start));
-            src_.p = stop;
-            if (stop == src_.end) return;
-            if (*stop == '"') {
-                src_.p = stop + 1;
-                return;
-            }
+            ReadStringInMemory(out);
+            return;
         }
+        out.clear();
         for (;;) {
-            if constexpr (Source::CONTIGUOUS) {
-                const char* start = src_.p;
-                src_.p = FindQuoteOrBackslash(start, src_.end);
-                if (src_.p != start) {
-                    FlushSurrogate(out);
-                    out.append(start, static_cast<std::size_t>(src_.p - start));
-                }
-            }
             int c = src_.Read();
             if (c == END || c == '"') break;
             if (c != '\\') {
@@ -493,19 +478,120 @@ private:
                 continue;
             }
             FlushSurrogate(out);
-            switch (c) {
-                case '"':
-                case '\\':
-                case '/': out.push_back(static_cast<char>(c)); break;
-                case 'b': out.push_back('\b'); break;
-                case 'f': out.push_back('\f'); break;
-                case 'n': out.push_back('\n'); break;
-                case 'r': out.push_back('\r'); break;
-                case 't': out.push_back('\t'); break;
-                default: break;  // an unknown escape is dropped with its backslash
-            }
+            if (const char decoded = SimpleEscape(c)) out.push_back(decoded);
         }
         FlushSurrogate(out);
+    }
+
+    // The character a one-letter escape stands for; 0 for an unknown escape, which is dropped
+    // with its backslash.
+    static char SimpleEscape(int c) {
+        switch (c) {
+            case '"':
+            case '\\':
+            case '/': return static_cast<char>(c);
+            case 'b': return '\b';
+            case 'f': return '\f';
+            case 'n': return '\n';
+            case 'r': return '\r';
+            case 't': return '\t';
+            default: return 0;
+        }
+    }
+
+    static char* PutUtf8(char* w, std::uint32_t cp) {
+        if (cp < 0x80) {
+            *w++ = static_cast<char>(cp);
+        } else if (cp < 0x800) {
+            *w++ = static_cast<char>(0xC0 | (cp >> 6));
+            *w++ = static_cast<char>(0x80 | (cp & 0x3F));
+        } else if (cp < 0x10000) {
+            *w++ = static_cast<char>(0xE0 | (cp >> 12));
+            *w++ = static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+            *w++ = static_cast<char>(0x80 | (cp & 0x3F));
+        } else {
+            *w++ = static_cast<char>(0xF0 | (cp >> 18));
+            *w++ = static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+            *w++ = static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+            *w++ = static_cast<char>(0x80 | (cp & 0x3F));
+        }
+        return w;
+    }
+
+    // Writes the UTF-8 of one UTF-16 code unit of a \u escape, pairing surrogates through `high`
+    // (the high half still waiting for its low half, or 0); a half without its partner is U+FFFD.
+    static char* PutCodeUnit(char* w, std::uint32_t unit, std::uint32_t& high) {
+        if (high != 0) {
+            const std::uint32_t pending = high;
+            high = 0;
+            if (unit >= 0xDC00 && unit <= 0xDFFF) return PutUtf8(w, 0x10000 + ((pending - 0xD800) << 10) + (unit - 0xDC00));
+            w = PutUtf8(w, 0xFFFD);
+        }
+        if (unit >= 0xD800 && unit <= 0xDBFF) {
+            high = unit;
+            return w;
+        }
+        return PutUtf8(w, (unit >= 0xDC00 && unit <= 0xDFFF) ? 0xFFFD : unit);
+    }
+
+    // The text in memory: most strings hold no escape and take one scan and one copy. With escapes
+    // the text is decoded through a cursor into a buffer kept from string to string, room made
+    // once per plain run or escape, and copied out at its exact size.
+    void ReadStringInMemory(std::string& out) {
+        const char* p = src_.p;
+        const char* const end = src_.end;
+        const char* stop = FindQuoteOrBackslash(p, end);
+        if (stop == end || *stop == '"') {
+            out.assign(p, static_cast<std::size_t>(stop - p));
+            src_.p = stop == end ? end : stop + 1;
+            return;
+        }
+        std::string& buffer = decoded_;
+        std::size_t used = 0;
+        auto room = [&buffer, &used](std::size_t n) {
+            if (buffer.size() < used + n) buffer.resize(std::max(buffer.size() * 2, used + n + 64));
+            return buffer.data() + used;
+        };
+        std::uint32_t high = 0;  // a high surrogate waiting for its low half
+        auto flush = [&] {
+            if (high != 0) {
+                char* w = room(3);
+                used = static_cast<std::size_t>(PutUtf8(w, 0xFFFD) - buffer.data());
+                high = 0;
+            }
+        };
+        for (;;) {
+            if (stop != p) {
+                flush();
+                const auto n = static_cast<std::size_t>(stop - p);
+                std::memcpy(room(n), p, n);
+                used += n;
+                p = stop;
+            }
+            if (p == end || *p++ == '"') break;
+            if (p == end) break;  // a backslash at the end
+            const int c = static_cast<unsigned char>(*p++);
+            if (c == 'u') {
+                std::uint32_t unit = 0;
+                for (int i = 0; i < 4; ++i) {
+                    const int h = p == end ? -1 : HexValue(static_cast<unsigned char>(*p++));
+                    if (h < 0) throw FormatError("Could not find any recognizable digits.");
+                    unit = unit * 16 + static_cast<std::uint32_t>(h);
+                }
+                char* w = room(8);
+                used = static_cast<std::size_t>(PutCodeUnit(w, unit, high) - buffer.data());
+            } else {
+                flush();
+                if (const char decoded = SimpleEscape(c)) {
+                    *room(1) = decoded;
+                    ++used;
+                }
+            }
+            stop = FindQuoteOrBackslash(p, end);
+        }
+        flush();
+        out.assign(buffer.data(), used);
+        src_.p = p;
     }
 
     Source src_;
@@ -516,6 +602,7 @@ private:
     std::vector<Value> values_;
     std::vector<Entry> entries_;
     std::string word_;
+    std::string decoded_;
 };
 
 }  // namespace
