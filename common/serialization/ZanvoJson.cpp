@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstring>
 #include <istream>
+#include <memory>
 #include <ostream>
 
 #if defined(__SSE2__)
@@ -247,12 +248,78 @@ struct TokenTable {
 };
 constexpr TokenTable TOKENS;
 
+// The working stacks of a parse. Open containers collect their members on them (values for
+// arrays, entries for objects) and move them into a container of the exact size when they close.
+struct ParseStacks {
+    struct Frame {
+        std::size_t valueStart;
+        std::size_t entryStart;
+        bool isObject;
+    };
+
+    std::vector<Frame> frames;
+    std::vector<Value> values;
+    std::vector<ValueMap::Entry> entries;
+    std::string decoded;  // a string with escapes, decoded before it is copied out
+    bool inUse = false;
+
+    // Empties the stacks (a parse stopped by an error leaves members on them) and lets go of any
+    // that grew large, so a thread does not keep the memory of one huge document.
+    void Reset() noexcept {
+        constexpr std::size_t KEEP_BYTES = std::size_t(1) << 20;
+        frames.clear();
+        values.clear();
+        entries.clear();
+        if (values.capacity() * sizeof(Value) > KEEP_BYTES) std::vector<Value>().swap(values);
+        if (entries.capacity() * sizeof(ValueMap::Entry) > KEEP_BYTES) std::vector<ValueMap::Entry>().swap(entries);
+        if (decoded.capacity() > KEEP_BYTES) std::string().swap(decoded);
+    }
+};
+
+// Lends a parse the stacks of its thread, kept from parse to parse: reading document after
+// document does not grow and free them each time (large transient blocks also make the
+// allocator hand memory back and fault it in again). A parse started while they are lent gets
+// its own.
+class ParseStacksLease {
+public:
+    ParseStacksLease() {
+        thread_local ParseStacks shared;
+        if (shared.inUse) {
+            own_ = std::make_unique<ParseStacks>();
+            stacks_ = own_.get();
+        } else {
+            shared.inUse = true;
+            stacks_ = &shared;
+        }
+    }
+    ~ParseStacksLease() {
+        if (!own_) {
+            stacks_->Reset();
+            stacks_->inUse = false;
+        }
+    }
+    ParseStacksLease(const ParseStacksLease&) = delete;
+    ParseStacksLease& operator=(const ParseStacksLease&) = delete;
+
+    ParseStacks& get() const noexcept { return *stacks_; }
+
+private:
+    std::unique_ptr<ParseStacks> own_;
+    ParseStacks* stacks_;
+};
+
 template <class Source>
 class ParserImpl {
 public:
     using Entry = ValueMap::Entry;
 
-    ParserImpl(Source source, bool ignoreCase) : src_(source), ignoreCase_(ignoreCase) {}
+    ParserImpl(Source source, bool ignoreCase)
+        : src_(source),
+          ignoreCase_(ignoreCase),
+          stack_(lease_.get().frames),
+          values_(lease_.get().values),
+          entries_(lease_.get().entries),
+          decoded_(lease_.get().decoded) {}
 
     Value ParseValue() {
         const TOKEN token = NextToken();
@@ -266,15 +333,9 @@ public:
     }
 
 private:
-    // Open containers collect their members on shared stacks (values_ for arrays, entries_ for
-    // objects) and move them into a container of the exact size when they close. A finished
-    // value goes straight to its place: the root, the open object's last entry or the open
-    // array's end.
-    struct Frame {
-        std::size_t valueStart;
-        std::size_t entryStart;
-        bool isObject;
-    };
+    // A finished value goes straight to its place: the root, the open object's last entry or the
+    // open array's end.
+    using Frame = ParseStacks::Frame;
 
     void Open(TOKEN token) {
         if (stack_.size() >= static_cast<std::size_t>(MAX_NESTING_DEPTH)) throw NestingTooDeepError();
@@ -598,11 +659,12 @@ private:
     bool ignoreCase_;
     std::uint32_t highSurrogate_ = 0;
     Value root_;
-    std::vector<Frame> stack_;
-    std::vector<Value> values_;
-    std::vector<Entry> entries_;
+    ParseStacksLease lease_;
+    std::vector<Frame>& stack_;
+    std::vector<Value>& values_;
+    std::vector<Entry>& entries_;
+    std::string& decoded_;
     std::string word_;
-    std::string decoded_;
 };
 
 }  // namespace
