@@ -353,19 +353,20 @@ private:
     void Close() {
         const Frame frame = stack_.back();
         stack_.pop_back();
-        Value container;
+        // The slot is taken only once the members are off the stacks (taking it may grow them), and
+        // it holds none, so the container is built straight into it.
         if (frame.isObject) {
             const auto first = entries_.begin() + static_cast<std::ptrdiff_t>(frame.entryStart);
             ValueMap map(ignoreCase_);
             map.Assign(std::vector<Entry>(std::make_move_iterator(first), std::make_move_iterator(entries_.end())));
-            container.variant().emplace<ValueMap>(std::move(map));
             entries_.erase(first, entries_.end());
+            Slot().variant().template emplace<ValueMap>(std::move(map));
         } else {
             const auto first = values_.begin() + static_cast<std::ptrdiff_t>(frame.valueStart);
-            container.variant().emplace<ValueList>(std::make_move_iterator(first), std::make_move_iterator(values_.end()));
+            ValueList list(std::make_move_iterator(first), std::make_move_iterator(values_.end()));
             values_.erase(first, values_.end());
+            Slot().variant().template emplace<ValueList>(std::move(list));
         }
-        Slot() = std::move(container);
     }
 
     // A malformed object or array reads as none in its place; the enclosing one goes on.
