@@ -922,6 +922,14 @@ void PutFloating(Sink& out, F value, int precision) {
         out.Advance(w);
         return;
     }
+    // A whole number below 10^precision is written in fixed notation, and its own digits are its
+    // shortest form: neighbouring values there are at most 1 apart.
+    const double magnitude = std::fabs(static_cast<double>(value));
+    if (magnitude < EXACT_POWERS_OF_TEN[precision] && std::trunc(magnitude) == magnitude) {
+        w = std::to_chars(w, w + 24, static_cast<std::int64_t>(magnitude)).ptr;
+        out.Advance(w);
+        return;
+    }
     // The shortest digits, as d[.ddd]e[+-]xx.
     char buf[40];
     const char* const last = std::to_chars(buf, buf + sizeof buf, std::fabs(value), std::chars_format::scientific).ptr;

@@ -561,7 +561,9 @@ TEST(ZanvoJsonAgainstReference, EveryKindWritesAsBefore) {
     }
     for (double special : {0.0, -0.0, std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity(),
                            std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::denorm_min(),
-                           std::numeric_limits<double>::max(), 1e15, 1e14, 123456789012345.0, 0.0001, 0.00001}) {
+                           std::numeric_limits<double>::max(), 1e15, 1e14, 123456789012345.0, 0.0001, 0.00001,
+                           // whole numbers at the ends of fixed notation, for floats too
+                           999999999999999.0, 9999999.0, 1e7, 8388609.0, 16777217.0, -4096.0, 1e22}) {
         ExpectWrittenAsBefore(L({Value(special), Value(float(special))}));
     }
     // Long strings are written in pieces: sequences and escapes that straddle a piece's end.
