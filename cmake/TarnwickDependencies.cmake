@@ -6,6 +6,8 @@ find_package(nlohmann_json 3 REQUIRED)
 find_package(OpenSSL REQUIRED)
 find_package(ZLIB REQUIRED)
 find_package(Boost 1.81 REQUIRED)
+# Correctly rounded decimal to binary for the long numbers of the JSON reader (header-only).
+find_package(FastFloat REQUIRED)
 find_package(PkgConfig REQUIRED)
 
 if(NOT TARNWICK_ONLY_COMMON)

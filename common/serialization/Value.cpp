@@ -5,6 +5,8 @@
 
 namespace Zanvo::Common::Serialization {
 
+static_assert(sizeof(ValueMap) <= sizeof(std::string), "a map must not make every value larger");
+
 namespace {
 constexpr std::size_t SMALL_MAP = 8;  // below this a linear scan beats hashing
 constexpr std::size_t npos = static_cast<std::size_t>(-1);
@@ -12,7 +14,8 @@ constexpr std::size_t npos = static_cast<std::size_t>(-1);
 inline unsigned char FoldAscii(unsigned char c) { return (c >= 'A' && c <= 'Z') ? static_cast<unsigned char>(c + 32) : c; }
 }  // namespace
 
-ValueMap::ValueMap(std::initializer_list<std::pair<std::string, Value>> entries, bool ignoreCase) : ignoreCase_(ignoreCase) {
+ValueMap::ValueMap(std::initializer_list<std::pair<std::string, Value>> entries, bool ignoreCase)
+    : indexAndCase_(ignoreCase ? 1 : 0) {
     for (const auto& [key, value] : entries) Set(key, value);
 }
 
@@ -20,13 +23,20 @@ void ValueMap::reserve(std::size_t n) { entries_.reserve(n); }
 
 void ValueMap::clear() {
     entries_.clear();
-    index_.reset();
-    indexSize_ = 0;
+    DropIndex();
+}
+
+std::uint32_t* ValueMap::NewIndex(std::size_t slots) {
+    auto* block = new std::uint32_t[slots + 1]();  // zeroed: every slot free
+    block[0] = static_cast<std::uint32_t>(slots);
+    DropIndex();
+    indexAndCase_ |= reinterpret_cast<std::uintptr_t>(block);
+    return block + 1;
 }
 
 std::size_t ValueMap::Hash(std::string_view key) const noexcept {
     std::uint64_t h = 1469598103934665603ull;
-    if (ignoreCase_) {
+    if (ignoreCase()) {
         for (unsigned char c : key) h = (h ^ FoldAscii(c)) * 1099511628211ull;
     } else {
         for (unsigned char c : key) h = (h ^ c) * 1099511628211ull;
@@ -36,7 +46,7 @@ std::size_t ValueMap::Hash(std::string_view key) const noexcept {
 
 bool ValueMap::KeyEquals(std::string_view a, std::string_view b) const noexcept {
     if (a.size() != b.size()) return false;
-    if (!ignoreCase_) return a == b;
+    if (!ignoreCase()) return a == b;
     for (std::size_t i = 0; i < a.size(); ++i) {
         if (FoldAscii(static_cast<unsigned char>(a[i])) != FoldAscii(static_cast<unsigned char>(b[i]))) return false;
     }
@@ -44,35 +54,36 @@ bool ValueMap::KeyEquals(std::string_view a, std::string_view b) const noexcept 
 }
 
 std::size_t ValueMap::IndexOf(std::string_view key) const {
-    if (indexSize_ == 0) {
+    const std::uint32_t size = IndexSize();
+    if (size == 0) {
         for (std::size_t i = 0; i < entries_.size(); ++i) {
             if (KeyEquals(entries_[i].key, key)) return i;
         }
         return npos;
     }
-    const std::size_t mask = indexSize_ - 1;
+    const std::uint32_t* index = IndexSlots();
+    const std::size_t mask = size - 1;
     for (std::size_t slot = Hash(key) & mask;; slot = (slot + 1) & mask) {
-        const std::uint32_t e = index_[slot];
+        const std::uint32_t e = index[slot];
         if (e == 0) return npos;
         if (KeyEquals(entries_[e - 1].key, key)) return e - 1;
     }
 }
 
 void ValueMap::IndexInsert(std::size_t entryIndex) {
-    const std::size_t mask = indexSize_ - 1;
+    std::uint32_t* index = IndexSlots();
+    const std::size_t mask = IndexSize() - 1;
     std::size_t slot = Hash(entries_[entryIndex].key) & mask;
-    while (index_[slot] != 0) slot = (slot + 1) & mask;
-    index_[slot] = static_cast<std::uint32_t>(entryIndex + 1);
+    while (index[slot] != 0) slot = (slot + 1) & mask;
+    index[slot] = static_cast<std::uint32_t>(entryIndex + 1);
 }
 
 void ValueMap::RebuildIndex() {
-    index_.reset();
-    indexSize_ = 0;
+    DropIndex();
     if (entries_.size() < SMALL_MAP) return;
     std::size_t capacity = 16;
     while (capacity < entries_.size() * 2) capacity *= 2;
-    index_ = std::make_unique<std::uint32_t[]>(capacity);  // zeroed
-    indexSize_ = static_cast<std::uint32_t>(capacity);
+    NewIndex(capacity);
     for (std::size_t i = 0; i < entries_.size(); ++i) IndexInsert(i);
 }
 
@@ -109,7 +120,7 @@ Value& ValueMap::Set(std::string&& key, Value value) {
     entries_.push_back(Entry{std::move(key), std::move(value)});
     const std::size_t n = entries_.size();
     if (n >= SMALL_MAP) {
-        if (indexSize_ == 0 || n * 2 > indexSize_) {
+        if (const std::uint32_t size = IndexSize(); size == 0 || n * 2 > size) {
             RebuildIndex();
         } else {
             IndexInsert(n - 1);
@@ -120,8 +131,7 @@ Value& ValueMap::Set(std::string&& key, Value value) {
 
 void ValueMap::Assign(std::vector<Entry> entries) {
     entries_ = std::move(entries);
-    index_.reset();
-    indexSize_ = 0;
+    DropIndex();
     const std::size_t n = entries_.size();
     std::size_t kept = 0;
     if (n < SMALL_MAP) {
@@ -138,27 +148,23 @@ void ValueMap::Assign(std::vector<Entry> entries) {
     } else {
         std::size_t capacity = 16;
         while (capacity < n * 2) capacity *= 2;
-        index_ = std::make_unique<std::uint32_t[]>(capacity);  // zeroed
-        indexSize_ = static_cast<std::uint32_t>(capacity);
+        std::uint32_t* index = NewIndex(capacity);
         const std::size_t mask = capacity - 1;
         for (std::size_t i = 0; i < n; ++i) {
             std::size_t slot = Hash(entries_[i].key) & mask;
-            for (; index_[slot] != 0; slot = (slot + 1) & mask) {
-                if (KeyEquals(entries_[index_[slot] - 1].key, entries_[i].key)) break;
+            for (; index[slot] != 0; slot = (slot + 1) & mask) {
+                if (KeyEquals(entries_[index[slot] - 1].key, entries_[i].key)) break;
             }
-            if (index_[slot] != 0) {
-                entries_[index_[slot] - 1].value = std::move(entries_[i].value);
+            if (index[slot] != 0) {
+                entries_[index[slot] - 1].value = std::move(entries_[i].value);
                 continue;
             }
             if (kept != i) entries_[kept] = std::move(entries_[i]);
-            index_[slot] = static_cast<std::uint32_t>(++kept);
+            index[slot] = static_cast<std::uint32_t>(++kept);
         }
     }
     entries_.erase(entries_.begin() + static_cast<std::ptrdiff_t>(kept), entries_.end());
-    if (kept < SMALL_MAP && indexSize_ != 0) {
-        index_.reset();
-        indexSize_ = 0;
-    }
+    if (kept < SMALL_MAP) DropIndex();
 }
 
 bool ValueMap::Remove(std::string_view key) {
@@ -282,7 +288,7 @@ void Value::CopyTree(const Value& other) {
             return;
         }
         const auto& map = std::get<ValueMap>(from.v_);
-        auto& copy = to.v_.emplace<ValueMap>(map.ignoreCase_);
+        auto& copy = to.v_.emplace<ValueMap>(map.ignoreCase());
         copy.entries_.reserve(map.entries_.size());
         for (const auto& entry : map.entries_) {
             ValueMap::Entry& place = copy.entries_.emplace_back(ValueMap::Entry{entry.key, Value()});
@@ -292,11 +298,7 @@ void Value::CopyTree(const Value& other) {
                 place.value.v_ = entry.value.v_;
             }
         }
-        if (map.indexSize_ != 0) {
-            copy.index_ = std::make_unique<std::uint32_t[]>(map.indexSize_);
-            std::copy_n(map.index_.get(), map.indexSize_, copy.index_.get());
-            copy.indexSize_ = map.indexSize_;
-        }
+        if (const std::uint32_t size = map.IndexSize(); size != 0) std::copy_n(map.IndexSlots(), size, copy.NewIndex(size));
     };
     // Built apart and moved in at the end: a copy that fails half way is released flat.
     Value tree;

@@ -35,7 +35,7 @@ public:
     ValueMap& operator=(ValueMap&& other) noexcept;
     ~ValueMap();
 
-    bool ignoreCase() const noexcept { return ignoreCase_; }
+    bool ignoreCase() const noexcept { return (indexAndCase_ & 1) != 0; }
     std::size_t size() const noexcept;
     bool empty() const noexcept;
     void reserve(std::size_t n);
@@ -70,13 +70,18 @@ private:
     bool KeyEquals(std::string_view a, std::string_view b) const noexcept;
     void RebuildIndex();
     void IndexInsert(std::size_t entryIndex);
+    std::uint32_t* IndexSlots() const noexcept;  // null without an index
+    std::uint32_t IndexSize() const noexcept;    // 0 without an index
+    // Replaces the index by one of that many free slots and returns them.
+    std::uint32_t* NewIndex(std::size_t slots);
+    void DropIndex() noexcept;
 
     std::vector<Entry> entries_;
-    // Open addressing over entry index + 1, built for larger maps; kept small because every value
-    // of a tree is as large as its largest kind.
-    std::unique_ptr<std::uint32_t[]> index_;
-    std::uint32_t indexSize_ = 0;
-    bool ignoreCase_ = false;
+    // Open addressing over entry index + 1, built for larger maps. The index and the letter-case
+    // flag share one word so that a map is no larger than a string, and every value of a tree (as
+    // large as its largest kind) stays at 40 bytes: bit 0 is the flag, the rest points at a block
+    // holding the number of slots and then the slots.
+    std::uintptr_t indexAndCase_ = 0;
 };
 
 enum class ValueKind : std::uint8_t {
@@ -217,7 +222,19 @@ inline Value& Value::operator=(const Value& other) {
 }
 
 inline Value& ValueMap::Set(const char* key, Value value) { return Set(std::string_view(key), std::move(value)); }
-inline ValueMap::ValueMap(bool ignoreCase) noexcept : ignoreCase_(ignoreCase) {}
+inline ValueMap::ValueMap(bool ignoreCase) noexcept : indexAndCase_(ignoreCase ? 1 : 0) {}
+inline std::uint32_t* ValueMap::IndexSlots() const noexcept {
+    auto* block = reinterpret_cast<std::uint32_t*>(indexAndCase_ & ~std::uintptr_t(1));
+    return block ? block + 1 : nullptr;
+}
+inline std::uint32_t ValueMap::IndexSize() const noexcept {
+    const std::uint32_t* slots = IndexSlots();
+    return slots ? slots[-1] : 0;
+}
+inline void ValueMap::DropIndex() noexcept {
+    delete[] reinterpret_cast<std::uint32_t*>(indexAndCase_ & ~std::uintptr_t(1));
+    indexAndCase_ &= 1;
+}
 inline std::size_t ValueMap::size() const noexcept { return entries_.size(); }
 inline bool ValueMap::empty() const noexcept { return entries_.empty(); }
 inline ValueMap::iterator ValueMap::begin() { return entries_.begin(); }
@@ -225,30 +242,26 @@ inline ValueMap::iterator ValueMap::end() { return entries_.end(); }
 inline ValueMap::const_iterator ValueMap::begin() const { return entries_.begin(); }
 inline ValueMap::const_iterator ValueMap::end() const { return entries_.end(); }
 inline ValueMap::ValueMap(ValueMap&& other) noexcept
-    : entries_(std::move(other.entries_)),
-      index_(std::move(other.index_)),
-      indexSize_(std::exchange(other.indexSize_, 0)),
-      ignoreCase_(other.ignoreCase_) {
+    : entries_(std::move(other.entries_)), indexAndCase_(std::exchange(other.indexAndCase_, other.indexAndCase_ & 1)) {
     other.entries_.clear();
 }
 inline ValueMap& ValueMap::operator=(ValueMap&& other) noexcept {
     if (this != &other) {
+        DropIndex();
         entries_ = std::move(other.entries_);
         other.entries_.clear();
-        index_ = std::move(other.index_);
-        indexSize_ = std::exchange(other.indexSize_, 0);
-        ignoreCase_ = other.ignoreCase_;
+        indexAndCase_ = std::exchange(other.indexAndCase_, other.indexAndCase_ & 1);
     }
     return *this;
 }
-inline ValueMap::ValueMap(const ValueMap& other) : entries_(other.entries_), ignoreCase_(other.ignoreCase_) {
-    if (other.indexSize_ != 0) RebuildIndex();
+inline ValueMap::ValueMap(const ValueMap& other) : entries_(other.entries_), indexAndCase_(other.indexAndCase_ & 1) {
+    if (other.IndexSize() != 0) RebuildIndex();
 }
 inline ValueMap& ValueMap::operator=(const ValueMap& other) {
     if (this != &other) *this = ValueMap(other);
     return *this;
 }
-inline ValueMap::~ValueMap() = default;
+inline ValueMap::~ValueMap() { DropIndex(); }
 
 // UTF-8 text and UTF-16 code units, as the text forms of the library count characters.
 namespace Utf {

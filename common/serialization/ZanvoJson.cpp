@@ -1,10 +1,13 @@
 #include "common/serialization/ZanvoJson.h"
 
+#include <fast_float/fast_float.h>
+
 #include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstring>
 #include <istream>
+#include <memory>
 #include <ostream>
 
 #if defined(__SSE2__)
@@ -153,6 +156,19 @@ inline const char* ReadDigits(const char* q, const char* end, std::uint64_t& man
 constexpr double EXACT_POWERS_OF_TEN[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
                                           1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
 
+// The correctly rounded double of a decimal with up to 19 digits, from the digits already read,
+// as from_chars would give it. Only normal results are taken: one that needs the slow digit
+// comparison, one that rounds to a subnormal or zero and one out of range are left to from_chars,
+// which decides them (an out-of-range word reads as 0).
+inline bool ReadLongDouble(bool negative, std::uint64_t mantissa, int digits, int power, double& d) {
+    using Format = fast_float::binary_format<double>;
+    if (digits > 19) return false;
+    const fast_float::adjusted_mantissa am = fast_float::compute_float<Format>(power, mantissa);
+    if (am.power2 <= 0 || am.power2 >= Format::infinite_power()) return false;
+    fast_float::to_float(negative, am, d);
+    return true;
+}
+
 // Reads the plain forms (-?digits(.digits*)?([eE][+-]?digits)?) that make up almost every number
 // word. A double is taken directly only where one exact multiplication or division gives the
 // correctly rounded result, which is what from_chars gives; everything else goes to from_chars.
@@ -206,7 +222,7 @@ inline const char* ReadPlainNumber(const char* p, const char* end, Value& out) {
         d = static_cast<double>(mantissa);
         d = power >= 0 ? d * EXACT_POWERS_OF_TEN[power] : d / EXACT_POWERS_OF_TEN[-power];
         if (negative) d = -d;
-    } else {
+    } else if (!ReadLongDouble(negative, mantissa, digits, power, d)) {
         // A plain double word holds no letter but e or E, so this is all the general reading does.
         const auto r = std::from_chars(p, q, d);
         if (r.ec != std::errc() || r.ptr != q) d = 0;
@@ -232,12 +248,78 @@ struct TokenTable {
 };
 constexpr TokenTable TOKENS;
 
+// The working stacks of a parse. Open containers collect their members on them (values for
+// arrays, entries for objects) and move them into a container of the exact size when they close.
+struct ParseStacks {
+    struct Frame {
+        std::size_t valueStart;
+        std::size_t entryStart;
+        bool isObject;
+    };
+
+    std::vector<Frame> frames;
+    std::vector<Value> values;
+    std::vector<ValueMap::Entry> entries;
+    std::string decoded;  // a string with escapes, decoded before it is copied out
+    bool inUse = false;
+
+    // Empties the stacks (a parse stopped by an error leaves members on them) and lets go of any
+    // that grew large, so a thread does not keep the memory of one huge document.
+    void Reset() noexcept {
+        constexpr std::size_t KEEP_BYTES = std::size_t(1) << 20;
+        frames.clear();
+        values.clear();
+        entries.clear();
+        if (values.capacity() * sizeof(Value) > KEEP_BYTES) std::vector<Value>().swap(values);
+        if (entries.capacity() * sizeof(ValueMap::Entry) > KEEP_BYTES) std::vector<ValueMap::Entry>().swap(entries);
+        if (decoded.capacity() > KEEP_BYTES) std::string().swap(decoded);
+    }
+};
+
+// Lends a parse the stacks of its thread, kept from parse to parse: reading document after
+// document does not grow and free them each time (large transient blocks also make the
+// allocator hand memory back and fault it in again). A parse started while they are lent gets
+// its own.
+class ParseStacksLease {
+public:
+    ParseStacksLease() {
+        thread_local ParseStacks shared;
+        if (shared.inUse) {
+            own_ = std::make_unique<ParseStacks>();
+            stacks_ = own_.get();
+        } else {
+            shared.inUse = true;
+            stacks_ = &shared;
+        }
+    }
+    ~ParseStacksLease() {
+        if (!own_) {
+            stacks_->Reset();
+            stacks_->inUse = false;
+        }
+    }
+    ParseStacksLease(const ParseStacksLease&) = delete;
+    ParseStacksLease& operator=(const ParseStacksLease&) = delete;
+
+    ParseStacks& get() const noexcept { return *stacks_; }
+
+private:
+    std::unique_ptr<ParseStacks> own_;
+    ParseStacks* stacks_;
+};
+
 template <class Source>
 class ParserImpl {
 public:
     using Entry = ValueMap::Entry;
 
-    ParserImpl(Source source, bool ignoreCase) : src_(source), ignoreCase_(ignoreCase) {}
+    ParserImpl(Source source, bool ignoreCase)
+        : src_(source),
+          ignoreCase_(ignoreCase),
+          stack_(lease_.get().frames),
+          values_(lease_.get().values),
+          entries_(lease_.get().entries),
+          decoded_(lease_.get().decoded) {}
 
     Value ParseValue() {
         const TOKEN token = NextToken();
@@ -251,15 +333,9 @@ public:
     }
 
 private:
-    // Open containers collect their members on shared stacks (values_ for arrays, entries_ for
-    // objects) and move them into a container of the exact size when they close. A finished
-    // value goes straight to its place: the root, the open object's last entry or the open
-    // array's end.
-    struct Frame {
-        std::size_t valueStart;
-        std::size_t entryStart;
-        bool isObject;
-    };
+    // A finished value goes straight to its place: the root, the open object's last entry or the
+    // open array's end.
+    using Frame = ParseStacks::Frame;
 
     void Open(TOKEN token) {
         if (stack_.size() >= static_cast<std::size_t>(MAX_NESTING_DEPTH)) throw NestingTooDeepError();
@@ -277,19 +353,20 @@ private:
     void Close() {
         const Frame frame = stack_.back();
         stack_.pop_back();
-        Value container;
+        // The slot is taken only once the members are off the stacks (taking it may grow them), and
+        // it holds none, so the container is built straight into it.
         if (frame.isObject) {
             const auto first = entries_.begin() + static_cast<std::ptrdiff_t>(frame.entryStart);
             ValueMap map(ignoreCase_);
             map.Assign(std::vector<Entry>(std::make_move_iterator(first), std::make_move_iterator(entries_.end())));
-            container.variant().emplace<ValueMap>(std::move(map));
             entries_.erase(first, entries_.end());
+            Slot().variant().template emplace<ValueMap>(std::move(map));
         } else {
             const auto first = values_.begin() + static_cast<std::ptrdiff_t>(frame.valueStart);
-            container.variant().emplace<ValueList>(std::make_move_iterator(first), std::make_move_iterator(values_.end()));
+            ValueList list(std::make_move_iterator(first), std::make_move_iterator(values_.end()));
             values_.erase(first, values_.end());
+            Slot().variant().template emplace<ValueList>(std::move(list));
         }
-        Slot() = std::move(container);
     }
 
     // A malformed object or array reads as none in its place; the enclosing one goes on.
@@ -438,26 +515,11 @@ private:
         src_.Skip();
         highSurrogate_ = 0;
         if constexpr (Source::CONTIGUOUS) {
-            // Most strings hold no escape: one scan and one copy.
-            const char* start = src_.p;
-            const char* stop = FindQuoteOrBackslash(start, src_.end);
-            out.assign(start, static_cast<std::size_t>(stop - start));
-            src_.p = stop;
-            if (stop == src_.end) return;
-            if (*stop == '"') {
-                src_.p = stop + 1;
-                return;
-            }
+            ReadStringInMemory(out);
+            return;
         }
+        out.clear();
         for (;;) {
-            if constexpr (Source::CONTIGUOUS) {
-                const char* start = src_.p;
-                src_.p = FindQuoteOrBackslash(start, src_.end);
-                if (src_.p != start) {
-                    FlushSurrogate(out);
-                    out.append(start, static_cast<std::size_t>(src_.p - start));
-                }
-            }
             int c = src_.Read();
             if (c == END || c == '"') break;
             if (c != '\\') {
@@ -478,28 +540,131 @@ private:
                 continue;
             }
             FlushSurrogate(out);
-            switch (c) {
-                case '"':
-                case '\\':
-                case '/': out.push_back(static_cast<char>(c)); break;
-                case 'b': out.push_back('\b'); break;
-                case 'f': out.push_back('\f'); break;
-                case 'n': out.push_back('\n'); break;
-                case 'r': out.push_back('\r'); break;
-                case 't': out.push_back('\t'); break;
-                default: break;  // an unknown escape is dropped with its backslash
-            }
+            if (const char decoded = SimpleEscape(c)) out.push_back(decoded);
         }
         FlushSurrogate(out);
+    }
+
+    // The character a one-letter escape stands for; 0 for an unknown escape, which is dropped
+    // with its backslash.
+    static char SimpleEscape(int c) {
+        switch (c) {
+            case '"':
+            case '\\':
+            case '/': return static_cast<char>(c);
+            case 'b': return '\b';
+            case 'f': return '\f';
+            case 'n': return '\n';
+            case 'r': return '\r';
+            case 't': return '\t';
+            default: return 0;
+        }
+    }
+
+    static char* PutUtf8(char* w, std::uint32_t cp) {
+        if (cp < 0x80) {
+            *w++ = static_cast<char>(cp);
+        } else if (cp < 0x800) {
+            *w++ = static_cast<char>(0xC0 | (cp >> 6));
+            *w++ = static_cast<char>(0x80 | (cp & 0x3F));
+        } else if (cp < 0x10000) {
+            *w++ = static_cast<char>(0xE0 | (cp >> 12));
+            *w++ = static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+            *w++ = static_cast<char>(0x80 | (cp & 0x3F));
+        } else {
+            *w++ = static_cast<char>(0xF0 | (cp >> 18));
+            *w++ = static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+            *w++ = static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+            *w++ = static_cast<char>(0x80 | (cp & 0x3F));
+        }
+        return w;
+    }
+
+    // Writes the UTF-8 of one UTF-16 code unit of a \u escape, pairing surrogates through `high`
+    // (the high half still waiting for its low half, or 0); a half without its partner is U+FFFD.
+    static char* PutCodeUnit(char* w, std::uint32_t unit, std::uint32_t& high) {
+        if (high != 0) {
+            const std::uint32_t pending = high;
+            high = 0;
+            if (unit >= 0xDC00 && unit <= 0xDFFF) return PutUtf8(w, 0x10000 + ((pending - 0xD800) << 10) + (unit - 0xDC00));
+            w = PutUtf8(w, 0xFFFD);
+        }
+        if (unit >= 0xD800 && unit <= 0xDBFF) {
+            high = unit;
+            return w;
+        }
+        return PutUtf8(w, (unit >= 0xDC00 && unit <= 0xDFFF) ? 0xFFFD : unit);
+    }
+
+    // The text in memory: most strings hold no escape and take one scan and one copy. With escapes
+    // the text is decoded through a cursor into a buffer kept from string to string, room made
+    // once per plain run or escape, and copied out at its exact size.
+    void ReadStringInMemory(std::string& out) {
+        const char* p = src_.p;
+        const char* const end = src_.end;
+        const char* stop = FindQuoteOrBackslash(p, end);
+        if (stop == end || *stop == '"') {
+            out.assign(p, static_cast<std::size_t>(stop - p));
+            src_.p = stop == end ? end : stop + 1;
+            return;
+        }
+        std::string& buffer = decoded_;
+        std::size_t used = 0;
+        auto room = [&buffer, &used](std::size_t n) {
+            if (buffer.size() < used + n) buffer.resize(std::max(buffer.size() * 2, used + n + 64));
+            return buffer.data() + used;
+        };
+        std::uint32_t high = 0;  // a high surrogate waiting for its low half
+        auto flush = [&] {
+            if (high != 0) {
+                char* w = room(3);
+                used = static_cast<std::size_t>(PutUtf8(w, 0xFFFD) - buffer.data());
+                high = 0;
+            }
+        };
+        for (;;) {
+            if (stop != p) {
+                flush();
+                const auto n = static_cast<std::size_t>(stop - p);
+                std::memcpy(room(n), p, n);
+                used += n;
+                p = stop;
+            }
+            if (p == end || *p++ == '"') break;
+            if (p == end) break;  // a backslash at the end
+            const int c = static_cast<unsigned char>(*p++);
+            if (c == 'u') {
+                std::uint32_t unit = 0;
+                for (int i = 0; i < 4; ++i) {
+                    const int h = p == end ? -1 : HexValue(static_cast<unsigned char>(*p++));
+                    if (h < 0) throw FormatError("Could not find any recognizable digits.");
+                    unit = unit * 16 + static_cast<std::uint32_t>(h);
+                }
+                char* w = room(8);
+                used = static_cast<std::size_t>(PutCodeUnit(w, unit, high) - buffer.data());
+            } else {
+                flush();
+                if (const char decoded = SimpleEscape(c)) {
+                    *room(1) = decoded;
+                    ++used;
+                }
+            }
+            stop = FindQuoteOrBackslash(p, end);
+        }
+        flush();
+        out.assign(buffer.data(), used);
+        src_.p = p;
     }
 
     Source src_;
     bool ignoreCase_;
     std::uint32_t highSurrogate_ = 0;
     Value root_;
-    std::vector<Frame> stack_;
-    std::vector<Value> values_;
-    std::vector<Entry> entries_;
+    ParseStacksLease lease_;
+    std::vector<Frame>& stack_;
+    std::vector<Value>& values_;
+    std::vector<Entry>& entries_;
+    std::string& decoded_;
     std::string word_;
 };
 
@@ -631,7 +796,7 @@ inline void PutEscapedUnit(Sink& out, std::uint32_t unit) {
 }
 
 // Decodes one UTF-8 sequence at s[i]; malformed input gives U+FFFD and advances one byte.
-std::uint32_t DecodeUtf8(std::string_view s, std::size_t& i) {
+inline std::uint32_t DecodeUtf8(std::string_view s, std::size_t& i) {
     const unsigned char c = static_cast<unsigned char>(s[i]);
     std::uint32_t cp;
     std::size_t len;
@@ -659,13 +824,31 @@ struct PlainTable {
 };
 constexpr PlainTable PLAIN;
 
-// The length of the run of characters at the start of s that are written as they are.
-inline std::size_t PlainRun(const char* s, std::size_t n) {
+// Writes \uXXXX for one UTF-16 code unit, or the short escape or the character itself below 128.
+// Room for six characters must be there.
+[[gnu::always_inline]] inline char* EscapeUnit(char* w, std::uint32_t unit) {
+    if (unit < 128) {
+        const auto& f = ESCAPES.forms[unit];
+        std::memcpy(w, f.text, 6);
+        return w + f.length;
+    }
+    w[0] = '\\';
+    w[1] = 'u';
+    w[2] = HEX[(unit >> 12) & 15];
+    w[3] = HEX[(unit >> 8) & 15];
+    w[4] = HEX[(unit >> 4) & 15];
+    w[5] = HEX[unit & 15];
+    return w + 6;
+}
+
+// Copies the run of characters at the start of s that are written as they are, and returns its
+// length. Up to 16 characters past the run may be stored at w as well: the caller has room for them.
+inline std::size_t CopyPlainRun(const char* s, std::size_t n, char* w) {
     std::size_t i = 0;
 #if defined(__SSE2__)
     while (n - i >= 16) {
         const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
-        // Signed bytes: everything from 0x80 up is negative and fails the lower bound.
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(w + i), chunk);
         const __m128i printable = _mm_and_si128(_mm_cmpgt_epi8(chunk, _mm_set1_epi8(31)),
                                                 _mm_cmplt_epi8(chunk, _mm_set1_epi8(127)));
         const __m128i special = _mm_or_si128(_mm_cmpeq_epi8(chunk, _mm_set1_epi8('"')),
@@ -675,37 +858,51 @@ inline std::size_t PlainRun(const char* s, std::size_t n) {
         i += 16;
     }
 #endif
-    while (i < n && PLAIN.table[static_cast<unsigned char>(s[i])]) ++i;
+    while (i < n && PLAIN.table[static_cast<unsigned char>(s[i])]) {
+        w[i] = s[i];
+        ++i;
+    }
     return i;
 }
 
 void PutQuoted(Sink& out, std::string_view s) {
-    out.Put('"');
-    std::size_t i = 0;
+    // No input byte writes more than six characters, and a sequence begun in a chunk may run three
+    // bytes past it: room is made once per chunk, so a huge string does not ask for six times its size.
+    constexpr std::size_t CHUNK = 4096;
+    const char* const data = s.data();
     const std::size_t n = s.size();
+    std::size_t i = 0;
+    char* w = out.Room(std::min(n, CHUNK) * 6 + 40);
+    *w++ = '"';
     while (i < n) {
-        const std::size_t run = PlainRun(s.data() + i, n - i);
-        if (run != 0) {
-            out.Put(s.data() + i, run);
+        const std::size_t chunkEnd = std::min(n, i + CHUNK);
+        if (i != 0) {
+            out.Advance(w);
+            w = out.Room((chunkEnd - i) * 6 + 40);
+        }
+        while (i < chunkEnd) {
+            const std::size_t run = CopyPlainRun(data + i, chunkEnd - i, w);
+            w += run;
             i += run;
-        }
-        if (i >= n) break;
-        const unsigned char c = static_cast<unsigned char>(s[i]);
-        if (c < 0x80) {
-            PutEscapedUnit(out, c);
-            ++i;
-            continue;
-        }
-        std::uint32_t cp = DecodeUtf8(s, i);
-        if (cp >= 0x10000) {
-            cp -= 0x10000;
-            PutEscapedUnit(out, 0xD800 + (cp >> 10));
-            PutEscapedUnit(out, 0xDC00 + (cp & 0x3FF));
-        } else {
-            PutEscapedUnit(out, cp);
+            if (i >= chunkEnd) break;
+            const unsigned char c = static_cast<unsigned char>(data[i]);
+            if (c < 0x80) {
+                w = EscapeUnit(w, c);
+                ++i;
+                continue;
+            }
+            std::uint32_t cp = DecodeUtf8(s, i);
+            if (cp >= 0x10000) {
+                cp -= 0x10000;
+                w = EscapeUnit(w, 0xD800 + (cp >> 10));
+                w = EscapeUnit(w, 0xDC00 + (cp & 0x3FF));
+            } else {
+                w = EscapeUnit(w, cp);
+            }
         }
     }
-    out.Put('"');
+    *w++ = '"';
+    out.Advance(w);
 }
 
 // The invariant text form of a float or double: shortest round-trip digits, fixed notation for
@@ -725,17 +922,29 @@ void PutFloating(Sink& out, F value, int precision) {
         out.Advance(w);
         return;
     }
-    // The shortest digits, as d.ddde[+-]xx.
+    // A whole number below 10^precision is written in fixed notation, and its own digits are its
+    // shortest form: neighbouring values there are at most 1 apart.
+    const double magnitude = std::fabs(static_cast<double>(value));
+    if (magnitude < EXACT_POWERS_OF_TEN[precision] && std::trunc(magnitude) == magnitude) {
+        w = std::to_chars(w, w + 24, static_cast<std::int64_t>(magnitude)).ptr;
+        out.Advance(w);
+        return;
+    }
+    // The shortest digits, as d[.ddd]e[+-]xx.
     char buf[40];
-    const auto r = std::to_chars(buf, buf + sizeof buf, std::fabs(value), std::chars_format::scientific);
-    const char* e = static_cast<const char*>(std::memchr(buf, 'e', static_cast<std::size_t>(r.ptr - buf)));
+    const char* const last = std::to_chars(buf, buf + sizeof buf, std::fabs(value), std::chars_format::scientific).ptr;
     char digits[24];
     int n = 0;
-    for (const char* q = buf; q < e; ++q) {
-        if (*q != '.') digits[n++] = *q;
+    const char* q = buf;
+    digits[n++] = *q++;
+    if (*q == '.') {
+        for (++q; *q != 'e'; ++q) digits[n++] = *q;
     }
+    ++q;  // the e
+    const bool negativeExp = *q++ == '-';
     int exp = 0;
-    std::from_chars(e + (e[1] == '+' ? 2 : 1), r.ptr, exp);
+    for (; q < last; ++q) exp = exp * 10 + (*q - '0');
+    if (negativeExp) exp = -exp;
 
     if (exp >= precision || exp < -4) {
         *w++ = digits[0];

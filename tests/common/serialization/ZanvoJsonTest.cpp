@@ -448,7 +448,12 @@ std::string FloatText(std::mt19937_64& rng, int rows) {
                                   "123456789012345678901234.5", "0.1e1", "1E+0005", "4.9e-324", "1e-400",
                                   "1e400", "1.7976931348623157e308", "1.7976931348623159e308", "9007199254740993.0",
                                   "9223372036854775807", "-9223372036854775808", "9223372036854775808", "-0",
-                                  "123456789012345678", "1234567890123456789", "0.30000000000000004", "2.5e-324"};
+                                  "123456789012345678", "1234567890123456789", "0.30000000000000004", "2.5e-324",
+                                  // 18 and 19 digits at the edges of the normal range and halfway between neighbours
+                                  "2.2250738585072014e-308", "2.2250738585072011e-308", "1.797693134862315708e308",
+                                  "1.797693134862315808e308", "4.940656458412465442e-324", "9007199254740993.000",
+                                  "9.007199254740992500e15", "-8.988465674311579539e307", "1.000000000000000111",
+                                  "7.2057594037927933e16", "123456789012345678.9e-290", "0.9999999999999999999"};
     text.pop_back();
     for (const char* e : extra) text += std::string(",") + e;
     return text + "]";
@@ -556,9 +561,15 @@ TEST(ZanvoJsonAgainstReference, EveryKindWritesAsBefore) {
     }
     for (double special : {0.0, -0.0, std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity(),
                            std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::denorm_min(),
-                           std::numeric_limits<double>::max(), 1e15, 1e14, 123456789012345.0, 0.0001, 0.00001}) {
+                           std::numeric_limits<double>::max(), 1e15, 1e14, 123456789012345.0, 0.0001, 0.00001,
+                           // whole numbers at the ends of fixed notation, for floats too
+                           999999999999999.0, 9999999.0, 1e7, 8388609.0, 16777217.0, -4096.0, 1e22}) {
         ExpectWrittenAsBefore(L({Value(special), Value(float(special))}));
     }
+    // Long strings are written in pieces: sequences and escapes that straddle a piece's end.
+    std::string mixed;
+    while (mixed.size() < 20000) mixed += "ab\xf0\x9f\x98\x80\x01\xc3\xa9\xe2\x82\xac\"\xc3";
+    ExpectWrittenAsBefore(L({Value(mixed), Value(mixed.substr(1)), Value(mixed.substr(2))}));
     std::string appended = "prefix";
     ZanvoJson::AppendQuoted(appended, std::string(5000, '\x01'));
     std::string before = "prefix";
