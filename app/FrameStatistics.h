@@ -10,6 +10,10 @@ namespace app {
 class FrameStatistics {
 public:
     void add(double seconds) { samples_.push_back(seconds); }
+    // Processor time of all the program's threads (a software rasteriser's included) over the
+    // same frames: steadier than the wall clock on a busy machine.
+    void addProcessor(double seconds) { processorSeconds_ += seconds; }
+    double processorMean() const { return samples_.empty() ? 0.0 : processorSeconds_ / static_cast<double>(samples_.size()); }
     std::size_t count() const { return samples_.size(); }
     bool empty() const { return samples_.empty(); }
 
@@ -26,6 +30,7 @@ public:
 
 private:
     std::vector<double> samples_;
+    double processorSeconds_ = 0.0;
 };
 
 }  // namespace app

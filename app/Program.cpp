@@ -38,6 +38,7 @@
 #include <filesystem>
 #include <random>
 #include <string>
+#include <ctime>
 #include <vector>
 
 namespace app {
@@ -49,6 +50,13 @@ std::chrono::steady_clock::time_point processStart = std::chrono::steady_clock::
 
 double secondsSince(std::chrono::steady_clock::time_point since) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
+}
+
+// Processor time of the whole process, all threads.
+double processorSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
 }
 
 }  // namespace
@@ -295,12 +303,14 @@ int Program::play() {
         const double measured = std::chrono::duration<double>(now - last).count();
         last = now;
         const auto frameStart = std::chrono::steady_clock::now();
+        const double processorStart = options_.benchmark ? processorSeconds() : 0.0;
         engine.runFrame(fixedSteps || framesRun == 0 ? fixedFrameTime : measured);
         ++framesRun;
         if (options_.benchmark && glRenderer && glRenderer->stats().drawCalls > 0) {
             if (!startUpSeconds) startUpSeconds = secondsSince(processStart);
             if (++drawnFrames > BENCHMARK_WARM_UP_FRAMES) {
                 courseFrames.add(secondsSince(frameStart));
+                courseFrames.addProcessor(processorSeconds() - processorStart);
                 drawCalls += static_cast<std::size_t>(glRenderer->stats().drawCalls);
                 triangles += glRenderer->stats().triangles;
             }
@@ -316,8 +326,12 @@ int Program::play() {
         for (int i = 0; i < BENCHMARK_WARM_UP_FRAMES + BENCHMARK_CLEAR_FRAMES && !window->closeRequested(); ++i) {
             window->pollEvents();
             const auto frameStart = std::chrono::steady_clock::now();
+            const double processorStart = processorSeconds();
             engine.runFrame(fixedFrameTime);
-            if (i >= BENCHMARK_WARM_UP_FRAMES) clearFrames.add(secondsSince(frameStart));
+            if (i >= BENCHMARK_WARM_UP_FRAMES) {
+                clearFrames.add(secondsSince(frameStart));
+                clearFrames.addProcessor(processorSeconds() - processorStart);
+            }
         }
         reportBenchmark(*window, *glRenderer, courseFrames, clearFrames, startUpSeconds, drawCalls, triangles);
     }
@@ -354,6 +368,8 @@ void Program::reportBenchmark(const engine::GlWindow& window, const engine::GlRe
     }
     if (!course.empty() && !clear.empty() && clear.mean() > 0.0) {
         std::printf("  a course frame costs %.1fx a clear-only frame\n", course.mean() / clear.mean());
+        std::printf("  processor time a frame, all threads: course %.2f ms, clear-only %.2f ms\n",
+                    course.processorMean() * 1000.0, clear.processorMean() * 1000.0);
     }
     std::fflush(stdout);
 }

@@ -1,7 +1,8 @@
 // Builds the meshes of the level objects and the scenery as Wavefront OBJ files.
 //
 // make_meshes <output folder>
-//   writes Meshes/<name>.obj under the output folder.
+//   writes Meshes/<name>.obj under the output folder, and Meshes/<name>.far.obj for the
+//   meshes that have a coarser look for a distance.
 //
 // The files use the engine's axes (+X right, +Y up, +Z forward) and wind every face so that
 // (b - a) × (c - a) points out of the surface, as Mesh::recalculateNormals has it. Each vertex
@@ -414,18 +415,21 @@ Builder coin() {
 }
 
 // Chevron-striped torus; its hole looks along +Y (a boost ring pushes along its up axis).
-Builder boostRing() {
-    return torus(1.0f, 0.14f, 48, 12, [](int i, int) {
-        return (i / 3) % 2 == 0 ? colour(0xff9a1f) : colour(0xffe14d);
+// Far away: a third of the segments, each one stripe, so the stripes stay as they are.
+Builder boostRing(bool far) {
+    const int perStripe = far ? 1 : 3;
+    return torus(1.0f, 0.14f, 16 * perStripe, far ? 6 : 12, [perStripe](int i, int) {
+        return (i / perStripe) % 2 == 0 ? colour(0xff9a1f) : colour(0xffe14d);
     });
 }
 
 // The frame of the obstacle ring (hole along +Z) with a rail across the top that the saw
 // blade's arm slides along.
-Builder obstacleRing() {
+Builder obstacleRing(bool far) {
     Builder b;
-    Builder frame = torus(1.0f, 0.12f, 48, 12, [](int i, int) {
-        return (i / 2) % 2 == 0 ? colour(0xe8342e) : colour(0xf4f4f4);
+    const int perStripe = far ? 1 : 2;
+    Builder frame = torus(1.0f, 0.12f, 24 * perStripe, far ? 6 : 12, [perStripe](int i, int) {
+        return (i / perStripe) % 2 == 0 ? colour(0xe8342e) : colour(0xf4f4f4);
     });
     b.append(frame, at({0, 0, 0}, {90, 0, 0}));
     Builder rail = box({0.95f, 0.04f, 0.05f}, colour(0x5a5f66));
@@ -505,12 +509,12 @@ Builder fanBlades() {
 
 // A tunnel wall along a centre line: outside and inside surfaces and the rims at both ends.
 // Coloured bands inside make the speed readable.
-Builder tunnelAlong(const std::vector<vec3>& path, const std::vector<vec3>& ups, vec3 outside, vec3 bandA, vec3 bandB) {
+Builder tunnelAlong(const std::vector<vec3>& path, const std::vector<vec3>& ups, vec3 outside, vec3 bandA, vec3 bandB,
+                    int sides = 14, int pointsPerBand = 2) {
     const float outer = 1.0f, inner = 0.9f;
-    const int sides = 14;
     Builder b;
     b.append(tube(path, ups, outer, sides, solid(outside), false));
-    b.append(tube(path, ups, inner, sides, [&](int i, int) { return (i / 2) % 2 == 0 ? bandA : bandB; }, true));
+    b.append(tube(path, ups, inner, sides, [&](int i, int) { return (i / pointsPerBand) % 2 == 0 ? bandA : bandB; }, true));
     // End rims: flat rings joining the two walls.
     for (std::size_t end : {std::size_t{0}, path.size() - 1}) {
         const vec3 forward = glm::normalize(end == 0 ? path[1] - path[0] : path[end] - path[end - 1]);
@@ -544,14 +548,15 @@ Builder tunnelStraight() {
 
 // A loop: in along +Z, once round a vertical circle of radius 4 (shifting 2.5 sideways so the
 // way out passes beside the way in), and out along +Z.
-Builder tunnelLoop() {
+// Far away it has a third of the points along the loop and fewer sides.
+Builder tunnelLoop(bool far) {
     std::vector<vec3> path, ups;
     const float R = 4.0f, shift = 2.5f;
     for (int i = 0; i <= 2; ++i) {
         path.push_back({0, 0, -4.0f + static_cast<float>(i) * 2.0f});
         ups.push_back({0, 1, 0});
     }
-    const int steps = 60;
+    const int steps = far ? 20 : 60;
     for (int i = 1; i <= steps; ++i) {
         const float t = static_cast<float>(i) / static_cast<float>(steps);
         const float a = t * 2.0f * PI;
@@ -563,7 +568,8 @@ Builder tunnelLoop() {
         path.push_back({shift, 0, static_cast<float>(i) * 2.0f});
         ups.push_back({0, 1, 0});
     }
-    return tunnelAlong(path, ups, colour(0xe8342e), colour(0xffffff), colour(0xffd21f));
+    return far ? tunnelAlong(path, ups, colour(0xe8342e), colour(0xffffff), colour(0xffd21f), 8, 1)
+               : tunnelAlong(path, ups, colour(0xe8342e), colour(0xffffff), colour(0xffd21f));
 }
 
 // A power curve: a banked half turn to the right, radius 6, rising 2 units.
@@ -593,27 +599,29 @@ Builder tunnelPowerCurve() {
 
 // The goal: two striped posts and an arch with a chequered band, 6 wide and 6 high, standing
 // on the origin and facing +Z.
-Builder goal() {
+Builder goal(bool far) {
     Builder b;
+    const int round = far ? 6 : 16;
     for (float sx : {-1.0f, 1.0f}) {
-        Builder post = lathe({{0.3f, 0.0f}, {0.26f, 0.2f}, {0.22f, 4.0f}}, 16, [](int, int p) {
+        Builder post = lathe({{0.3f, 0.0f}, {0.26f, 0.2f}, {0.22f, 4.0f}}, round, [](int, int p) {
             return p == 0 ? colour(0x3b4250) : colour(0xf4f4f4);
         });
         b.append(post, at({sx * 3.0f, 0, 0}));
         // Red bands on the posts.
         for (int band = 0; band < 4; ++band) {
-            Builder ring = lathe({{0.235f, 0.0f}, {0.235f, 0.3f}}, 16, solid(colour(0xe8342e)));
+            Builder ring = lathe({{0.235f, 0.0f}, {0.235f, 0.3f}}, round, solid(colour(0xe8342e)));
             b.append(ring, at({sx * 3.0f, 0.6f + static_cast<float>(band) * 0.9f, 0}));
         }
     }
     // The arch: half a torus from post top to post top.
     std::vector<vec3> path, ups;
-    for (int i = 0; i <= 24; ++i) {
-        const float a = static_cast<float>(i) / 24.0f * PI;
+    const int archPoints = far ? 8 : 24;
+    for (int i = 0; i <= archPoints; ++i) {
+        const float a = static_cast<float>(i) / static_cast<float>(archPoints) * PI;
         path.push_back({3.0f * std::cos(a), 4.0f + 2.0f * std::sin(a), 0});
         ups.push_back({0, 0, 1});
     }
-    b.append(tube(path, ups, 0.22f, 12, solid(colour(0xffd21f)), false));
+    b.append(tube(path, ups, 0.22f, far ? 5 : 12, solid(colour(0xffd21f)), false));
     // A chequered banner across the top of the opening.
     const int columns = 12, rows = 2;
     const float width = 5.6f, height = 0.8f, top = 4.2f;
@@ -661,29 +669,29 @@ Builder trunk(float radius, float height, vec3 c, int segments = 8) {
 }
 
 // A broadleaf park tree: a trunk and a crown of three lumpy, faceted blobs.
-Builder tree() {
+Builder tree(bool far) {
     Builder b;
-    b.append(trunk(0.12f, 1.3f, colour(0x8a5a33)));
+    b.append(trunk(0.12f, 1.3f, colour(0x8a5a33), far ? 5 : 8));
     const vec3 greens[3] = {colour(0x4cc046), colour(0x3fa83c), colour(0x66cf4f)};
     const vec3 places[3] = {{0, 1.6f, 0}, {0.35f, 1.35f, 0.15f}, {-0.3f, 1.4f, -0.2f}};
     for (int i = 0; i < 3; ++i) {
         const float seed = static_cast<float>(i) * 3.1f;
-        Builder crown = blob(i == 0 ? 0.62f : 0.45f, 1, [&](vec3 p) { return scale3(greens[i], 0.9f + 0.2f * p.y); },
+        Builder crown = blob(i == 0 ? 0.62f : 0.45f, far ? 0 : 1, [&](vec3 p) { return scale3(greens[i], 0.9f + 0.2f * p.y); },
                              [&](vec3 p) { return 1.0f + 0.18f * noise3(p, 2.0f, seed); }, true);
         b.append(crown, at(places[i]));
     }
     return b;
 }
 
-Builder pine(bool snowy) {
+Builder pine(bool snowy, bool far) {
     Builder b;
-    b.append(trunk(0.09f, 0.6f, colour(0x7a4a2a)));
+    b.append(trunk(0.09f, 0.6f, colour(0x7a4a2a), far ? 5 : 8));
     const vec3 green = colour(0x2e8b57), dark = colour(0x1f6b45), snow = colour(0xf4f9ff);
     for (int tier = 0; tier < 3; ++tier) {
         const float base = 0.45f + static_cast<float>(tier) * 0.55f;
         const float radius = 0.75f - static_cast<float>(tier) * 0.2f;
         std::vector<vec2> cone = {{0.0f, base - 0.05f}, {radius, base}, {radius * 0.55f, base + 0.35f}, {0.0f, base + 0.9f}};
-        Builder layer = lathe(cone, 10, [&](int s, int p) {
+        Builder layer = lathe(cone, far ? 6 : 10, [&](int s, int p) {
             if (snowy && p >= 2) return snow;
             if (snowy && p == 1 && s % 2 == 0) return snow;
             return s % 2 == 0 ? green : dark;
@@ -694,15 +702,17 @@ Builder pine(bool snowy) {
 }
 
 // A palm: a curved, ringed trunk leaning over, seven drooping fronds and coconuts.
-Builder palm() {
+// Far away: a coarser trunk and fronds, and no coconuts.
+Builder palm(bool far) {
     Builder b;
     std::vector<vec3> path, ups;
-    for (int i = 0; i <= 10; ++i) {
-        const float t = static_cast<float>(i) / 10.0f;
+    const int trunkPoints = far ? 4 : 10, frondPoints = far ? 3 : 6;
+    for (int i = 0; i <= trunkPoints; ++i) {
+        const float t = static_cast<float>(i) / static_cast<float>(trunkPoints);
         path.push_back({0.6f * t * t, 2.6f * t, 0});
         ups.push_back({0, 0, 1});
     }
-    Builder stem = tube(path, ups, 0.1f, 8, [](int i, int) { return i % 2 == 0 ? colour(0xa87845) : colour(0x8a5f33); }, false);
+    Builder stem = tube(path, ups, 0.1f, far ? 4 : 8, [](int i, int) { return i % 2 == 0 ? colour(0xa87845) : colour(0x8a5f33); }, false);
     b.append(stem);
     const vec3 top = path.back();
     for (int i = 0; i < 7; ++i) {
@@ -711,8 +721,8 @@ Builder palm() {
         const vec3 side = glm::cross(vec3(0, 1, 0), dir);
         // A frond: a strip of quads arching up and then down, wide in the middle.
         std::vector<std::uint32_t> left, right;
-        for (int k = 0; k <= 6; ++k) {
-            const float t = static_cast<float>(k) / 6.0f;
+        for (int k = 0; k <= frondPoints; ++k) {
+            const float t = static_cast<float>(k) / static_cast<float>(frondPoints);
             const vec3 centre = top + dir * (1.3f * t) + vec3(0, 0.35f * t - 0.9f * t * t, 0);
             const float width = 0.28f * std::sin(t * PI) + 0.02f;
             const vec3 n = glm::normalize(vec3(0, 1, 0) - dir * (0.35f - 1.8f * t) * 0.5f);
@@ -724,7 +734,7 @@ Builder palm() {
         // The underside too, so a frond seen from below is not missing.
         std::vector<std::uint32_t> l2, r2;
         for (std::size_t k = 0; k < left.size(); ++k) {
-            const float t = static_cast<float>(k) / 6.0f;
+            const float t = static_cast<float>(k) / static_cast<float>(frondPoints);
             const vec3 centre = top + dir * (1.3f * t) + vec3(0, 0.35f * t - 0.9f * t * t, 0);
             const float width = 0.28f * std::sin(t * PI) + 0.02f;
             const vec3 n = -glm::normalize(vec3(0, 1, 0) - dir * (0.35f - 1.8f * t) * 0.5f);
@@ -733,7 +743,7 @@ Builder palm() {
         }
         for (std::size_t k = 0; k + 1 < l2.size(); ++k) b.quad(l2[k], r2[k], r2[k + 1], l2[k + 1]);
     }
-    for (int i = 0; i < 3; ++i) {
+    for (int i = 0; i < (far ? 0 : 3); ++i) {
         const float a = static_cast<float>(i) / 3.0f * 2.0f * PI + 0.5f;
         Builder nut = blob(0.09f, 1, [](vec3) { return colour(0x6b4a2a); }, [](vec3) { return 1.0f; }, false);
         b.append(nut, at(top + vec3(0.13f * std::cos(a), -0.12f, 0.13f * std::sin(a))));
@@ -742,12 +752,13 @@ Builder palm() {
 }
 
 // A saguaro: a ribbed column with two raised arms.
-Builder cactus() {
+Builder cactus(bool far) {
     Builder b;
+    const int round = far ? 6 : 12;
     const vec3 green = colour(0x3f9a4a), light = colour(0x5cb85c);
     auto ribbed = [&](int s, int) { return s % 2 == 0 ? green : light; };
     std::vector<vec2> column = {{0.22f, 0.0f}, {0.24f, 1.8f}, {0.2f, 2.05f}, {0.1f, 2.2f}, {0.0f, 2.24f}};
-    b.append(lathe(column, 12, ribbed));
+    b.append(lathe(column, round, ribbed));
     for (float sx : {-1.0f, 1.0f}) {
         std::vector<vec3> path, ups;
         const float h = sx < 0 ? 0.8f : 1.1f;
@@ -760,8 +771,8 @@ Builder cactus() {
             path.push_back({sx * 0.5f, h + 0.35f + static_cast<float>(i) * 0.2f, 0});
             ups.push_back({0, 0, 1});
         }
-        b.append(tube(path, ups, 0.13f, 10, [&](int, int j) { return j % 2 == 0 ? green : light; }, false));
-        Builder cap = lathe({{0.13f, 0.0f}, {0.08f, 0.08f}, {0.0f, 0.11f}}, 10, ribbed);
+        b.append(tube(path, ups, 0.13f, round - 2, [&](int, int j) { return j % 2 == 0 ? green : light; }, false));
+        Builder cap = lathe({{0.13f, 0.0f}, {0.08f, 0.08f}, {0.0f, 0.11f}}, round - 2, ribbed);
         b.append(cap, at(path.back()));
     }
     return b;
@@ -777,11 +788,11 @@ Builder rock() {
 }
 
 // A round, cloud-like bush of soft blobs.
-Builder bush() {
+Builder bush(bool far) {
     Builder b;
     const vec3 places[5] = {{0, 0.35f, 0}, {0.4f, 0.28f, 0.1f}, {-0.38f, 0.26f, -0.05f}, {0.1f, 0.3f, 0.35f}, {-0.1f, 0.3f, -0.35f}};
     for (int i = 0; i < 5; ++i) {
-        Builder part = blob(i == 0 ? 0.42f : 0.32f, 1, [](vec3 p) { return glm::mix(colour(0x3f9a3a), colour(0x7fd35a), glm::clamp(p.y * 0.5f + 0.5f, 0.0f, 1.0f)); },
+        Builder part = blob(i == 0 ? 0.42f : 0.32f, far ? 0 : 1, [](vec3 p) { return glm::mix(colour(0x3f9a3a), colour(0x7fd35a), glm::clamp(p.y * 0.5f + 0.5f, 0.0f, 1.0f)); },
                             [&](vec3 p) { return 1.0f + 0.08f * noise3(p, 3.0f, static_cast<float>(i)); }, false);
         b.append(part, at(places[i]));
     }
@@ -789,12 +800,12 @@ Builder bush() {
 }
 
 // A fluffy white cloud for the sky, three units wide.
-Builder cloud() {
+Builder cloud(bool far) {
     Builder b;
     const vec3 places[6] = {{0, 0.2f, 0}, {0.8f, 0.05f, 0.1f}, {-0.8f, 0.0f, 0}, {0.35f, 0.45f, -0.1f}, {-0.4f, 0.35f, 0.1f}, {1.3f, -0.1f, 0}};
     const float sizes[6] = {0.6f, 0.5f, 0.5f, 0.45f, 0.45f, 0.35f};
     for (int i = 0; i < 6; ++i) {
-        Builder puff = blob(sizes[i], 1, [](vec3 p) { return glm::mix(colour(0xd6e4f0), colour(0xffffff), glm::clamp(p.y * 0.7f + 0.6f, 0.0f, 1.0f)); },
+        Builder puff = blob(sizes[i], far ? 0 : 1, [](vec3 p) { return glm::mix(colour(0xd6e4f0), colour(0xffffff), glm::clamp(p.y * 0.7f + 0.6f, 0.0f, 1.0f)); },
                             [](vec3) { return 1.0f; }, false);
         b.append(puff, at(places[i], {0, 0, 0}, {1.0f, 0.8f, 0.9f}));
     }
@@ -958,34 +969,37 @@ int main(int argc, char** argv) {
         return 2;
     }
     kit::Writer out("make_meshes", argv[1]);
+    // A mesh with a far look also gets Meshes/<name>.far.obj: a coarser build that the
+    // renderer draws instead while the object is small on screen.
     struct Entry {
         const char* name;
         const char* what;
         Builder (*build)();
+        Builder (*far)() = nullptr;
     };
     const Entry entries[] = {
         {"volisk", "the flying disc, radius 0.5, top +Y", disc},
         {"star", "five-pointed star, radius 0.5, facing +Z", star},
         {"coin", "star coin, radius 0.5, facing +Z", coin},
-        {"boost_ring", "boost ring, radius 1, hole along +Y", boostRing},
-        {"obstacle_ring", "obstacle ring frame, radius 1, hole along +Z, rail at the top", obstacleRing},
+        {"boost_ring", "boost ring, radius 1, hole along +Y", [] { return boostRing(false); }, [] { return boostRing(true); }},
+        {"obstacle_ring", "obstacle ring frame, radius 1, hole along +Z, rail at the top", [] { return obstacleRing(false); }, [] { return obstacleRing(true); }},
         {"saw_arm", "saw blade arm, hangs from the rail at y 0.72", sawArm},
         {"saw_blade", "saw blade, radius 0.42, spins about +Y", sawBlade},
         {"fan_housing", "fan frame and duct, 2 square, blowing along +Z", fanHousing},
         {"fan_blades", "fan propeller, radius 0.88, spins about +Z", fanBlades},
         {"tunnel_straight", "straight tunnel, radius 1, 4 along +Z", tunnelStraight},
-        {"tunnel_loop", "loop tunnel, loop radius 4, way out shifted 2.5 along +X", tunnelLoop},
+        {"tunnel_loop", "loop tunnel, loop radius 4, way out shifted 2.5 along +X", [] { return tunnelLoop(false); }, [] { return tunnelLoop(true); }},
         {"tunnel_powercurve", "banked half-turn tunnel, radius 6, rising 2", tunnelPowerCurve},
-        {"goal", "goal arch, 6 wide and 6 high, facing +Z", goal},
+        {"goal", "goal arch, 6 wide and 6 high, facing +Z", [] { return goal(false); }, [] { return goal(true); }},
         {"speed_pad", "speed zone pad, 2 by 4, arrows along +Z", speedPad},
-        {"tree", "park tree, 2.2 high", tree},
-        {"pine", "pine, 2.4 high", [] { return pine(false); }},
-        {"pine_snowy", "snowy pine, 2.4 high", [] { return pine(true); }},
-        {"palm", "palm, 2.9 high", palm},
-        {"cactus", "saguaro cactus, 2.2 high", cactus},
+        {"tree", "park tree, 2.2 high", [] { return tree(false); }, [] { return tree(true); }},
+        {"pine", "pine, 2.4 high", [] { return pine(false, false); }, [] { return pine(false, true); }},
+        {"pine_snowy", "snowy pine, 2.4 high", [] { return pine(true, false); }, [] { return pine(true, true); }},
+        {"palm", "palm, 2.9 high", [] { return palm(false); }, [] { return palm(true); }},
+        {"cactus", "saguaro cactus, 2.2 high", [] { return cactus(false); }, [] { return cactus(true); }},
         {"rock", "boulder, 1.7 wide", rock},
-        {"bush", "round bush, 1.4 wide", bush},
-        {"cloud", "cloud, 3 wide", cloud},
+        {"bush", "round bush, 1.4 wide", [] { return bush(false); }, [] { return bush(true); }},
+        {"cloud", "cloud, 3 wide", [] { return cloud(false); }, [] { return cloud(true); }},
         {"post", "wooden mooring post, 1.5 high", post},
         {"plank", "pier plank, 2 by 0.3", plank},
         {"pier", "pier section on posts, 2 by 3", pier},
@@ -1001,6 +1015,10 @@ int main(int argc, char** argv) {
         const Entry& e = entries[i];
         const Builder mesh = e.build();
         out.bytes(std::string("Meshes/") + e.name + ".obj", mesh.obj(e.name, e.what));
+        if (e.far) {
+            out.bytes(std::string("Meshes/") + e.name + ".far.obj",
+                      e.far().obj(std::string(e.name) + ".far", std::string(e.what) + ", far look"));
+        }
     });
     return out.finish();
 }

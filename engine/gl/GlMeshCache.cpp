@@ -56,7 +56,7 @@ std::vector<GlVertex> GlMeshCache::vertexData(const Mesh& mesh) {
     return out;
 }
 
-const GlMeshCache::Entry& GlMeshCache::get(const std::shared_ptr<Mesh>& mesh) {
+const GlMeshCache::Entry& GlMeshCache::get(const std::shared_ptr<const Mesh>& mesh) {
     Entry& entry = entries_[mesh.get()];
     // A mesh freed and another made at the same address must not reuse the old upload.
     const bool same = entry.vao != 0 && entry.mesh.lock() == mesh;

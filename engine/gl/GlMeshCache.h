@@ -26,7 +26,7 @@ struct GlVertex {
 class GlMeshCache {
 public:
     struct Entry {
-        std::weak_ptr<Mesh> mesh;
+        std::weak_ptr<const Mesh> mesh;
         std::uint64_t revision = 0;
         unsigned vao = 0;
         unsigned vbo = 0;
@@ -40,7 +40,7 @@ public:
     GlMeshCache& operator=(const GlMeshCache&) = delete;
 
     // Ready to draw with glDrawElements(GL_TRIANGLES, indexCount, GL_UNSIGNED_INT).
-    const Entry& get(const std::shared_ptr<Mesh>& mesh);
+    const Entry& get(const std::shared_ptr<const Mesh>& mesh);
     void collect();
     std::size_t size() const { return entries_.size(); }
 

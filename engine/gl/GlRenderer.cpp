@@ -10,6 +10,7 @@
 #include "engine/gl/GlWindow.h"
 #include "engine/gl/GuiQuads.h"
 #include "engine/gl/MaterialLook.h"
+#include "engine/render/FarLook.h"
 #include "engine/render/FrameBuilder.h"
 #include "engine/render/RenderQueue.h"
 #include "engine/render/Screen.h"
@@ -119,6 +120,9 @@ struct GlRenderer::Impl {
     glm::vec3 cameraPosition{0.0f};
     glm::vec3 cameraRight{1.0f, 0.0f, 0.0f};
     glm::vec3 cameraUp{0.0f, 1.0f, 0.0f};
+    // Screen pixels a unit spans at distance one (0 for an orthographic camera, which never
+    // takes a far look).
+    float pixelsPerUnitAtOne = 0.0f;
 
     // Where the scene is drawn before it goes on the window (none when it is drawn there).
     Smoothing smoothing = Smoothing::Off;
@@ -459,6 +463,8 @@ bool GlRenderer::beginCamera(const CameraPass& pass) {
     impl.cameraPosition = pass.projection.position;
     impl.cameraRight = pass.projection.right;
     impl.cameraUp = pass.projection.up;
+    impl.pixelsPerUnitAtOne =
+        pass.projection.orthographic ? 0.0f : pixelsPerUnitAtOne(pass.projection.fieldOfView, static_cast<float>(h));
 
     switch (pass.clearFlags) {
         case ClearFlags::SolidColor:
@@ -503,7 +509,7 @@ void GlRenderer::drawMesh(const SceneDraw& draw) {
     Impl& impl = *impl_;
     if (!draw.mesh) return;
     const MaterialLook look = materialLook(draw.material.get(), draw.queue);
-    const GlMeshCache::Entry& entry = impl.meshes.get(draw.mesh);
+    const GlMeshCache::Entry& entry = impl.meshes.get(chooseLook(draw));
     setBlend(look.blend);
     impl.useScene(look, true, impl.textures.get(draw.material ? draw.material->mainTexture() : nullptr));
     impl.setModel(draw.model);
@@ -511,6 +517,11 @@ void GlRenderer::drawMesh(const SceneDraw& draw) {
     glDrawElements(GL_TRIANGLES, entry.indexCount, GL_UNSIGNED_INT, nullptr);
     ++stats_.drawCalls;
     stats_.triangles += static_cast<std::size_t>(entry.indexCount / 3);
+}
+
+std::shared_ptr<const Mesh> GlRenderer::chooseLook(const SceneDraw& draw) const {
+    const std::shared_ptr<const Mesh>& far = draw.mesh->farLook();
+    return far && drawsFarLook(draw.worldBounds, draw.distance, impl_->pixelsPerUnitAtOne) ? far : draw.mesh;
 }
 
 void GlRenderer::drawText3D(const SceneDraw& draw) {

@@ -96,6 +96,8 @@ private:
 
     void drawScene(const CameraPass& pass, std::size_t begin, std::size_t end);
     void drawMesh(const SceneDraw& draw);
+    // The mesh itself, or its far look while it is small on screen.
+    std::shared_ptr<const Mesh> chooseLook(const SceneDraw& draw) const;
     void drawText3D(const SceneDraw& draw);
     // Where the opaque draws end and the transparent ones begin.
     static std::size_t firstTransparentDraw(const CameraPass& pass);

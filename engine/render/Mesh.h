@@ -7,6 +7,7 @@
 #include <glm/vec4.hpp>
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -44,6 +45,11 @@ public:
     // Smooth normals: each vertex gets the normalised sum of its triangles' face normals.
     void recalculateNormals();
 
+    // A coarser build of the same shape that a backend may draw instead while the mesh is
+    // small on screen (a few dozen pixels across); null when there is none.
+    const std::shared_ptr<const Mesh>& farLook() const { return farLook_; }
+    void setFarLook(std::shared_ptr<const Mesh> far) { farLook_ = std::move(far); }
+
     const Bounds& bounds() const { return bounds_; }
     std::size_t triangleCount() const { return triangles_.size() / 3; }
     std::uint64_t revision() const { return revision_; }
@@ -63,6 +69,7 @@ private:
     std::vector<glm::vec4> colors_;
     std::vector<std::uint32_t> triangles_;
     Bounds bounds_;
+    std::shared_ptr<const Mesh> farLook_;
     std::uint64_t revision_ = 0;
 };
 

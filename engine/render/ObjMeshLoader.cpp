@@ -252,6 +252,29 @@ std::shared_ptr<Mesh> ObjMeshLoader::parse(std::string_view text, const std::str
     return Parser(text, file).run(error);
 }
 
+void ObjMeshLoader::attachFarLook(Mesh& mesh, const std::string& path) const {
+    // "Meshes/tree" or "Meshes/tree.obj" has its far look in "Meshes/tree.far.obj". A broken far
+    // look is only a lost saving: the mesh itself is drawn at every distance.
+    const std::string base = path.ends_with(".obj") ? path.substr(0, path.size() - 4) : path;
+    const std::string candidate = base + ".far.obj";
+    std::string reason;
+    const auto file = folder_.resolve(candidate, reason);
+    if (!file || !std::filesystem::is_regular_file(*file)) return;
+    std::string text, error;
+    std::shared_ptr<Mesh> far;
+    if (folder_.read(candidate, text, reason)) {
+        far = parse(text, candidate, error);
+    } else {
+        error = candidate + ": " + reason;
+    }
+    if (!far) {
+        Log::warning("Far look of " + path + " refused, the mesh is drawn at every distance: " + error);
+        return;
+    }
+    far->setName(base + ".far");
+    mesh.setFarLook(std::move(far));
+}
+
 std::shared_ptr<Mesh> ObjMeshLoader::tryLoad(const std::string& path, std::string& error) const {
     std::string text;
     std::string reason;
@@ -263,7 +286,9 @@ std::shared_ptr<Mesh> ObjMeshLoader::tryLoad(const std::string& path, std::strin
             return nullptr;
         }
         auto mesh = parse(text, candidate, error);
-        if (mesh) mesh->setName(path);
+        if (!mesh) return nullptr;
+        mesh->setName(path);
+        attachFarLook(*mesh, path);
         return mesh;
     }
     error = "no such mesh";

@@ -18,6 +18,9 @@ namespace engine {
 // material statements are skipped. Positions are in the engine's axes and faces wind so that
 // (b - a) × (c - a) points out, as Mesh::recalculateNormals has it.
 //
+// A mesh may have a coarser far look beside it ("Meshes/star.far.obj"), attached as its
+// farLook() when the mesh is loaded.
+//
 // Every face corner must name a normal or none does (then the normals are calculated), and
 // the same for texture coordinates; colours are on every position or on none. Anything else
 // refuses the file with an error naming it and the line.
@@ -37,6 +40,8 @@ public:
     static std::shared_ptr<Mesh> makePlaceholder(const std::string& name);
 
 private:
+    void attachFarLook(Mesh& mesh, const std::string& path) const;
+
     DataFolder folder_;
     std::unordered_set<std::string> reported_;
 };

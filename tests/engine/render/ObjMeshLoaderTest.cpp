@@ -128,4 +128,32 @@ TEST(ObjMeshLoader, LoadsByPathAndShowsAPlaceholderForMissingOrBrokenFiles) {
     }
 }
 
+TEST(ObjMeshLoader, AttachesTheFarLookBesideAMeshAndDrawsTheMeshAloneWhenItIsBroken) {
+    TempDataFolder data;
+    const std::string quad = "v 0 0 0\nv 1 0 0\nv 1 1 0\nv 0 1 0\nf 1 2 3 4\n";
+    data.write("Meshes/tree.obj", quad + "f 1 3 4\n");
+    data.write("Meshes/tree.far.obj", quad);
+    data.write("Meshes/bush.obj", quad);
+    data.write("Meshes/bush.far.obj", "v 0 0 0\nf 1 1\n");
+    data.write("Meshes/rock.obj", quad);
+    ObjMeshLoader loader{DataFolder(data.path())};
+    LogCapture log;
+
+    for (const char* path : {"Meshes/tree", "Meshes/tree.obj"}) {
+        const auto tree = loader.load(path);
+        ASSERT_NE(tree->farLook(), nullptr) << path;
+        EXPECT_EQ(tree->triangleCount(), 3u);
+        EXPECT_EQ(tree->farLook()->triangleCount(), 2u);
+        EXPECT_EQ(tree->farLook()->name(), "Meshes/tree.far");
+    }
+    EXPECT_EQ(loader.load("Meshes/rock")->farLook(), nullptr);
+    EXPECT_EQ(log.count(LogLevel::Warning) + log.count(LogLevel::Error), 0);
+
+    const auto bush = loader.load("Meshes/bush");
+    EXPECT_EQ(bush->triangleCount(), 2u) << "the mesh itself is not refused";
+    EXPECT_EQ(bush->farLook(), nullptr);
+    EXPECT_TRUE(log.contains(LogLevel::Warning, "Meshes/bush.far.obj:2: a face needs at least three corners"));
+    EXPECT_EQ(log.count(LogLevel::Error), 0);
+}
+
 }  // namespace
