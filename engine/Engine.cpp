@@ -148,6 +148,7 @@ SceneObject& Engine::createObject(std::string name, Transform* parent) {
 void Engine::registerComponent(Component& component) {
     component.slot_ = components_.size();
     components_.push_back(&component);
+    ++componentsVersion_;
     for (FrameHook hook : FRAME_HOOKS) {
         if (!hasFrameHook(component.frameHooks_, hook)) continue;
         auto& hooks = hookLists_[frameHookIndex(hook)];
@@ -281,6 +282,7 @@ void Engine::destroyComponentNow(Component& c) {
         c.startQueued_ = false;
     }
     components_[c.slot_] = nullptr;
+    ++componentsVersion_;
     for (FrameHook hook : FRAME_HOOKS) {
         auto& hooks = hookLists_[frameHookIndex(hook)];
         const std::size_t slot = c.hookSlot_[frameHookIndex(hook)];

@@ -42,8 +42,9 @@ Bounds transformBounds(const Bounds& local, const glm::mat4& m) {
     return Bounds{center, extents};
 }
 
-Bounds MeshRenderer::bounds() const {
-    const Mesh* m = mesh();
+Bounds MeshRenderer::bounds() const { return boundsOf(mesh()); }
+
+Bounds MeshRenderer::boundsOf(const Mesh* m) const {
     if (m == nullptr) {
         return Bounds{transform().position(), glm::vec3(0.0f)};
     }
