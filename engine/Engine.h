@@ -104,7 +104,8 @@ public:
     std::vector<SceneObject*> rootObjects() const;
     std::size_t objectCount() const;
     // Changes whenever a component joins the engine or leaves it for good, so a list of
-    // components kept outside it knows when to be gathered again.
+    // components kept outside it knows when to be gathered again. No two engines ever share a
+    // value.
     std::uint64_t componentsVersion() const { return componentsVersion_; }
     // Every component in creation order, enabled or not, on active objects or not; null where
     // one left this frame.

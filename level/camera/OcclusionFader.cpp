@@ -72,7 +72,7 @@ void OcclusionFader::registerFields(engine::FieldList<OcclusionFader>& f) {
 bool OcclusionFader::segmentHits(const engine::MeshRenderer& renderer, const glm::vec3& a, const glm::vec3& b) {
     engine::Mesh* mesh = renderer.mesh();
     if (!mesh || mesh->triangleCount() == 0) return false;
-    if (!segmentHitsBox(renderer.bounds(), a, b)) return false;
+    if (!segmentHitsBox(renderer.boundsOf(mesh), a, b)) return false;
     const glm::mat4 toLocal = renderer.transform().worldToLocalMatrix();
     const glm::vec3 la = glm::vec3(toLocal * glm::vec4(a, 1.0f));
     const glm::vec3 lb = glm::vec3(toLocal * glm::vec4(b, 1.0f));
