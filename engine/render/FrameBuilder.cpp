@@ -224,7 +224,6 @@ void FrameBuilder::gatherEntries(Engine& engine) {
         entries_.push_back(std::move(entry));
     }
     entriesVersion_ = engine.componentsVersion();
-    entriesKnown_ = true;
 }
 
 const std::shared_ptr<const TextLayout3D>& FrameBuilder::layoutOf(Entry& entry) {
@@ -247,7 +246,7 @@ const std::shared_ptr<const TextLayout3D>& FrameBuilder::layoutOf(Entry& entry) 
 }
 
 void FrameBuilder::gather(Engine& engine) {
-    if (!entriesKnown_ || entriesVersion_ != engine.componentsVersion()) gatherEntries(engine);
+    if (entriesVersion_ != engine.componentsVersion()) gatherEntries(engine);
     cameras_.clear();
     scene_.clear();
     trails_.clear();

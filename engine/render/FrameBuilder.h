@@ -73,8 +73,7 @@ private:
     void fillGui(const glm::vec2& screenSize, std::vector<GuiDraw>& gui);
     const std::shared_ptr<const TextLayout3D>& layoutOf(Entry& entry);
 
-    std::uint64_t entriesVersion_ = 0;
-    bool entriesKnown_ = false;
+    std::uint64_t entriesVersion_ = 0;  // no engine's
     std::vector<Entry> entries_;
 
     // This frame's gathering, kept for its storage.
