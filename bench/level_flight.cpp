@@ -1,8 +1,8 @@
 // The test course flown headless with its scripted flick and steering, set up as the program's
 // --headless run sets it up (null renderer and null audio attached, the build's generated
-// content folder, the same registrations): how much faster than real time the flight
-// simulates, and what one physics step of the course with the disc in the air costs beside
-// plain Bullet stepping a copy of the same world (same shapes, bodies, filters and step).
+// content folder, the same registrations and the worker pump): how much faster than real time
+// the flight simulates, and what one physics step of the course with the disc in the air costs
+// beside plain Bullet stepping a copy of the same world (same shapes, bodies, filters and step).
 #include "level/LevelLauncher.h"
 
 #include "engine/ComponentRegistry.h"
@@ -14,6 +14,7 @@
 #include "engine/input/Input.h"
 #include "engine/input/InputTimeline.h"
 #include "engine/input/ScriptedInput.h"
+#include "engine/library/ThreadPoolingPump.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/render/NullRenderer.h"
 #include "engine/render/Screen.h"
@@ -64,6 +65,7 @@ struct CourseRun {
             std::string(TARNWICK_DATA_DIR) + "/" + level::LevelLauncher::TEST_COURSE_INPUT, error);
         script = std::make_unique<engine::ScriptedInput>(engine, input, timeline ? *timeline : engine::InputTimeline{});
         engine.setInputBackend(script.get());
+        engine::ThreadPoolingPump::attach(engine);
         level::LevelLauncher::startScene(engine, level::LevelLauncher::TEST_COURSE_SCENE);
         // Frame 0 loads the scene; the program's first frame, not part of any flight.
         engine.runFrame(FRAME);

@@ -1,10 +1,11 @@
 #pragma once
 
+#include "engine/TypeOffsetTable.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <type_traits>
 #include <typeinfo>
-#include <unordered_map>
 
 namespace engine {
 
@@ -19,16 +20,16 @@ template <class T, class From> T* componentCast(From* from) {
     } else {
         if (from == nullptr) return nullptr;
         constexpr std::ptrdiff_t NOT_ONE = PTRDIFF_MIN;
-        thread_local std::unordered_map<const std::type_info*, std::ptrdiff_t> offsets;
+        thread_local TypeOffsetTable offsets;
         const std::type_info* type = &typeid(*from);
-        auto [it, added] = offsets.try_emplace(type, NOT_ONE);
-        if (added) {
-            if (T* cast = dynamic_cast<T*>(from)) {
-                it->second = reinterpret_cast<const char*>(cast) - reinterpret_cast<const char*>(from);
-            }
+        std::ptrdiff_t offset = 0;
+        if (!offsets.find(type, offset)) {
+            T* cast = dynamic_cast<T*>(from);
+            offset = cast != nullptr ? reinterpret_cast<const char*>(cast) - reinterpret_cast<const char*>(from) : NOT_ONE;
+            offsets.insert(type, offset);
         }
-        if (it->second == NOT_ONE) return nullptr;
-        return reinterpret_cast<T*>(reinterpret_cast<char*>(from) + it->second);
+        if (offset == NOT_ONE) return nullptr;
+        return reinterpret_cast<T*>(reinterpret_cast<char*>(from) + offset);
     }
 }
 

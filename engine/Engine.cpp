@@ -10,12 +10,20 @@
 #include "engine/SceneBuilder.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 
 namespace engine {
 
 namespace {
+
+// Shared by every engine, so a list kept for one engine never takes another's (made at the same
+// address, say) for the same state.
+std::uint64_t nextComponentsVersion() {
+    static std::atomic<std::uint64_t> last{0};
+    return ++last;
+}
 // Live engines, newest last.
 std::vector<Engine*>& liveEngines() {
     static std::vector<Engine*> engines;
@@ -43,6 +51,7 @@ Engine::Engine(EngineDef def)
       routines_(time_),
       loader_(std::make_unique<DataLoader>(dataFolder_, *registry_)) {
     for (const auto& folder : def.contentFolders) dataFolder_.addOverlay(folder);
+    componentsVersion_ = nextComponentsVersion();
     liveEngines().push_back(this);
 }
 
@@ -148,6 +157,7 @@ SceneObject& Engine::createObject(std::string name, Transform* parent) {
 void Engine::registerComponent(Component& component) {
     component.slot_ = components_.size();
     components_.push_back(&component);
+    componentsVersion_ = nextComponentsVersion();
     for (FrameHook hook : FRAME_HOOKS) {
         if (!hasFrameHook(component.frameHooks_, hook)) continue;
         auto& hooks = hookLists_[frameHookIndex(hook)];
@@ -281,6 +291,7 @@ void Engine::destroyComponentNow(Component& c) {
         c.startQueued_ = false;
     }
     components_[c.slot_] = nullptr;
+    componentsVersion_ = nextComponentsVersion();
     for (FrameHook hook : FRAME_HOOKS) {
         auto& hooks = hookLists_[frameHookIndex(hook)];
         const std::size_t slot = c.hookSlot_[frameHookIndex(hook)];

@@ -103,6 +103,13 @@ public:
     std::vector<SceneObject*> objects() const;
     std::vector<SceneObject*> rootObjects() const;
     std::size_t objectCount() const;
+    // Changes whenever a component joins the engine or leaves it for good, so a list of
+    // components kept outside it knows when to be gathered again. No two engines ever share a
+    // value.
+    std::uint64_t componentsVersion() const { return componentsVersion_; }
+    // Every component in creation order, enabled or not, on active objects or not; null where
+    // one left this frame.
+    const std::vector<Component*>& allComponents() const { return components_; }
 
     // Deferred to the end of the frame (step 7).
     void destroy(SceneObject& object);
@@ -185,6 +192,7 @@ private:
     std::vector<SceneObject*> destroyQueue_;
     std::vector<Component*> componentDestroyQueue_;
     std::uint64_t lastObjectId_ = 0;
+    std::uint64_t componentsVersion_ = 0;
     bool needsCompaction_ = false;
 
     std::shared_ptr<const SceneData> pendingScene_;

@@ -21,7 +21,7 @@ void NullAudio::update(Engine& engine) {
     const float master = AudioListener::volume();
     std::unordered_set<std::uint64_t>& live = live_;
     live.clear();
-    for (AudioSource* source : engine.findObjectsOfType<AudioSource>()) {
+    for (AudioSource* source : sources_.live(engine)) {
         live.insert(source->serial());
         for (const AudioSource::OneShot& shot : source->takeOneShots()) {
             remember({shot.clip->path(), source->sceneObject().name(),

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/AudioBackend.h"
+#include "engine/ComponentList.h"
 
 #include <cstdint>
 #include <deque>
@@ -10,6 +11,7 @@
 
 namespace engine {
 
+class AudioSource;
 class Engine;
 
 // The audio of headless runs and of machines without a sound device: nothing is heard, but
@@ -37,6 +39,7 @@ public:
 private:
     void remember(Played played);
 
+    ComponentList<AudioSource> sources_;
     std::unordered_map<std::uint64_t, std::uint64_t> seenPlays_;
     // The sources seen this frame, kept to spare an allocation each frame.
     std::unordered_set<std::uint64_t> live_;

@@ -19,6 +19,13 @@ ScreenRect textRect(const glm::vec2& anchorPoint, TextAnchor anchor, const TextM
 
 std::vector<glm::vec2> lineOrigins(const ScreenRect& block, TextAlignment alignment, const TextMetrics& metrics) {
     std::vector<glm::vec2> origins;
+    lineOrigins(block, alignment, metrics, origins);
+    return origins;
+}
+
+void lineOrigins(const ScreenRect& block, TextAlignment alignment, const TextMetrics& metrics,
+                 std::vector<glm::vec2>& origins) {
+    origins.clear();
     origins.reserve(metrics.lineWidths.size());
     const float top = block.yMax();
     for (std::size_t i = 0; i < metrics.lineWidths.size(); ++i) {
@@ -31,7 +38,6 @@ std::vector<glm::vec2> lineOrigins(const ScreenRect& block, TextAlignment alignm
         }
         origins.emplace_back(x, top - static_cast<float>(i) * metrics.lineAdvance - metrics.lineHeight);
     }
-    return origins;
 }
 
 ScreenRect textureRect(const glm::vec3& position, const glm::vec3& scale, const glm::vec4& pixelInset,

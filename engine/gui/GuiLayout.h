@@ -24,6 +24,9 @@ ScreenRect textRect(const glm::vec2& anchorPoint, TextAnchor anchor, const TextM
 
 // Where each line starts (bottom-left of the line box), lined up inside the block.
 std::vector<glm::vec2> lineOrigins(const ScreenRect& block, TextAlignment alignment, const TextMetrics& metrics);
+// The same into origins, replacing what it held (its storage is reused).
+void lineOrigins(const ScreenRect& block, TextAlignment alignment, const TextMetrics& metrics,
+                 std::vector<glm::vec2>& origins);
 
 // A texture's rectangle: the object's scale is a size in viewport units centred on the position;
 // the inset (x, y, width, height in pixels) moves and grows it. With a scale of zero the inset

@@ -13,6 +13,8 @@ struct Bounds {
     glm::vec3 max() const { return center + extents; }
     glm::vec3 size() const { return extents * 2.0f; }
 
+    bool operator==(const Bounds&) const = default;
+
     static Bounds fromMinMax(const glm::vec3& lo, const glm::vec3& hi) {
         return Bounds{(lo + hi) * 0.5f, (hi - lo) * 0.5f};
     }

@@ -110,6 +110,15 @@ bool CameraProjection::canSee(const Bounds& box, const glm::vec2& half) const {
                std::fabs(axes[a].z) * box.extents.z;
     }
     // Inside is n·p + d >= 0 for every plane; the box is out when even its nearest corner is not.
+    if (!orthographic && std::isfinite(c.x + c.y + c.z + e.x + e.y + e.z)) {
+        // The same sums for a perspective view without the terms a zero in the plane's normal
+        // makes zero: with finite values those change neither a sum nor its sign.
+        const float hx = std::fabs(half.x), hy = std::fabs(half.y);
+        const float sideX = e.x + hx * e.z, sideY = e.y + hy * e.z;
+        return !((c.z + -nearClip) + e.z < 0.0f || (-c.z + farClip) + e.z < 0.0f ||
+                 (c.x + half.x * c.z) + sideX < 0.0f || (-c.x + half.x * c.z) + sideX < 0.0f ||
+                 (c.y + half.y * c.z) + sideY < 0.0f || (-c.y + half.y * c.z) + sideY < 0.0f);
+    }
     struct Plane {
         glm::vec3 n;
         float d;

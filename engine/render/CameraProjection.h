@@ -55,6 +55,8 @@ struct CameraProjection {
     bool canSee(const Bounds& worldBox, const glm::vec2& halfExtents) const;
     // Half the view's width and height at depth 1 (perspective) or in world units (orthographic).
     glm::vec2 viewHalfExtents() const;
+
+    bool operator==(const CameraProjection&) const = default;
 };
 
 }  // namespace engine

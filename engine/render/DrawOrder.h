@@ -17,5 +17,8 @@ struct DrawKey {
 // queue farthest first (back to front, so blending is right); ties keep the given order. A NaN
 // distance sorts as the farthest.
 std::vector<std::size_t> computeDrawOrder(std::span<const DrawKey> keys);
+// The same into order, replacing what it held (its storage is reused, nothing is allocated
+// once it is large enough).
+void computeDrawOrder(std::span<const DrawKey> keys, std::vector<std::size_t>& order);
 
 }  // namespace engine

@@ -9,6 +9,7 @@
 #include <glm/mat4x4.hpp>
 
 #include <cmath>
+#include <cstring>
 
 namespace engine {
 
@@ -42,15 +43,18 @@ Bounds transformBounds(const Bounds& local, const glm::mat4& m) {
     return Bounds{center, extents};
 }
 
-Bounds MeshRenderer::bounds() const {
-    const Mesh* m = mesh();
+Bounds MeshRenderer::bounds() const { return boundsOf(mesh()); }
+
+Bounds MeshRenderer::boundsOf(const Mesh* m) const {
     if (m == nullptr) {
         return Bounds{transform().position(), glm::vec3(0.0f)};
     }
     const glm::mat4& toWorld = transform().localToWorldMatrix();
     const Bounds& local = m->bounds();
-    if (!boundsKnown_ || toWorld != boundsMatrix_ || local.center != boundsLocal_.center ||
-        local.extents != boundsLocal_.extents) {
+    // Compared bit for bit: the same bits give the same box, and a block compare is a fraction
+    // of sixteen float comparisons.
+    if (!boundsKnown_ || std::memcmp(&toWorld, &boundsMatrix_, sizeof boundsMatrix_) != 0 ||
+        std::memcmp(&local, &boundsLocal_, sizeof boundsLocal_) != 0) {
         boundsMatrix_ = toWorld;
         boundsLocal_ = local;
         boundsWorld_ = transformBounds(local, toWorld);

@@ -28,6 +28,8 @@ public:
     Mesh* mesh() const;
     // The mesh's bounds in world space (the transformed box's enclosing box).
     Bounds bounds() const;
+    // The same for the given mesh, by a caller that has found the MeshFilter already.
+    Bounds boundsOf(const Mesh* mesh) const;
 
     static void registerFields(FieldList<MeshRenderer>& fields);
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/RenderBackend.h"
+#include "engine/render/FrameBuilder.h"
 #include "engine/render/RenderFrame.h"
 
 #include <glm/vec2.hpp>
@@ -12,7 +13,7 @@ namespace engine {
 class Engine;
 
 // The renderer of headless runs: each frame it works out everything a window would show and
-// keeps it, but draws nothing. Tests ask lastFrame() what is on screen, where, how large and
+// keeps it (brought up to date in place), but draws nothing. Tests ask lastFrame() what is on screen, where, how large and
 // how transparent.
 class NullRenderer : public RenderBackend {
 public:
@@ -24,6 +25,7 @@ public:
     std::uint64_t framesRendered() const { return framesRendered_; }
 
 private:
+    FrameBuilder builder_;
     RenderFrame lastFrame_;
     std::uint64_t framesRendered_ = 0;
 };

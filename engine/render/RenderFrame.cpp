@@ -15,6 +15,13 @@ template <class Draw> const Draw* named(const std::vector<Draw>& draws, const st
 
 }  // namespace
 
+bool SceneDraw::operator==(const SceneDraw& o) const {
+    const bool sameText = text == o.text || (text != nullptr && o.text != nullptr && *text == *o.text);
+    return kind == o.kind && objectName == o.objectName && layer == o.layer && queue == o.queue &&
+           distance == o.distance && model == o.model && worldBounds == o.worldBounds && material == o.material &&
+           mesh == o.mesh && sameText;
+}
+
 const TrailDraw* CameraPass::findTrail(const std::string& objectName) const { return named(trails, objectName); }
 
 const ParticleDraw* CameraPass::findParticles(const std::string& objectName) const {

@@ -37,6 +37,8 @@ struct FrameLighting {
     glm::vec3 fogColor{1.0f};
     glm::vec2 fogRange{0.0f, 1.0f};  // linear, from start to end distance
     glm::vec3 skyTop{0.0f}, skyHorizon{0.0f}, skyBottom{0.0f};
+
+    bool operator==(const FrameLighting&) const = default;
 };
 
 // A 3D text laid out in local units (pixels × unitsPerPixel), anchor at the object's origin.
@@ -50,6 +52,8 @@ struct TextLayout3D {
     ScreenRect localRect;
     TextMetrics metrics;
     glm::vec4 color{1.0f};
+
+    bool operator==(const TextLayout3D&) const = default;
 };
 
 struct SceneDraw {
@@ -64,6 +68,9 @@ struct SceneDraw {
     std::shared_ptr<Material> material;  // null: the backend's default material
     std::shared_ptr<Mesh> mesh;                // Kind::Mesh
     std::shared_ptr<const TextLayout3D> text;  // Kind::Text3D
+
+    // Texts compare by what they lay out, not by which copy of the layout they hold.
+    bool operator==(const SceneDraw& other) const;
 };
 
 // A trail ribbon through its points, oldest first; the backend turns it to face the camera.
@@ -71,6 +78,8 @@ struct TrailPointDraw {
     glm::vec3 position{0.0f};
     float width = 0.0f;
     glm::vec4 color{1.0f};
+
+    bool operator==(const TrailPointDraw&) const = default;
 };
 
 struct TrailDraw {
@@ -78,6 +87,8 @@ struct TrailDraw {
     int layer = 0;
     bool additive = false;
     std::vector<TrailPointDraw> points;  // at least two
+
+    bool operator==(const TrailDraw&) const = default;
 };
 
 // One emitter's live particles, each a camera-facing square of its size.
@@ -85,6 +96,8 @@ struct ParticleSprite {
     glm::vec3 position{0.0f};
     float size = 0.0f;
     glm::vec4 color{1.0f};
+
+    bool operator==(const ParticleSprite&) const = default;
 };
 
 struct ParticleDraw {
@@ -93,6 +106,8 @@ struct ParticleDraw {
     bool additive = true;
     std::shared_ptr<Texture> texture;  // null: a soft round dot
     std::vector<ParticleSprite> particles;  // never empty
+
+    bool operator==(const ParticleDraw&) const = default;
 };
 
 // A camera-facing soft spot, drawn additively without light or fog.
@@ -102,6 +117,8 @@ struct GlowDraw {
     glm::vec3 position{0.0f};
     float size = 0.0f;       // diameter
     glm::vec4 color{1.0f};  // alpha already scaled by the intensity
+
+    bool operator==(const GlowDraw&) const = default;
 };
 
 struct CameraPass {
@@ -121,6 +138,8 @@ struct CameraPass {
     const TrailDraw* findTrail(const std::string& objectName) const;
     const ParticleDraw* findParticles(const std::string& objectName) const;
     const GlowDraw* findGlow(const std::string& objectName) const;
+
+    bool operator==(const CameraPass&) const = default;
 };
 
 struct GuiDraw {
@@ -145,6 +164,8 @@ struct GuiDraw {
     // Kind::Texture
     std::shared_ptr<Texture> texture;
     int borderLeft = 0, borderRight = 0, borderTop = 0, borderBottom = 0;
+
+    bool operator==(const GuiDraw&) const = default;
 };
 
 struct RenderFrame {
@@ -158,6 +179,9 @@ struct RenderFrame {
     const GuiDraw* findGui(const std::string& objectName) const;
     // The topmost GUI element whose rectangle contains the point.
     const GuiDraw* guiAt(const glm::vec2& point) const;
+
+    // Equal when they show the same: the same draws, in the same order, with the same assets.
+    bool operator==(const RenderFrame&) const = default;
 };
 
 }  // namespace engine

@@ -33,6 +33,8 @@ public:
     static std::string fontFolder();
     static std::string defaultFile();
 
+    bool operator==(const Font&) const = default;
+
 private:
     enum class Family { Sans, SansCondensed, Mono, Serif, SerifCondensed };
 

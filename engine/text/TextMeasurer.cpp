@@ -7,11 +7,29 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
 
 namespace engine {
 
+namespace {
+
+struct LineHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view line) const { return std::hash<std::string_view>{}(line); }
+};
+
+}  // namespace
+
 struct TextMeasurer::OpenFont {
+    // Lines measured lately: a readout set every frame mostly shows values it has shown before,
+    // and shaping a line costs far more than looking it up. Forgotten all at once when full.
+    static constexpr std::size_t REMEMBERED_LINES = 1024;
+
     TTF_Font* font = nullptr;
+    std::unordered_map<std::string, float, LineHash, std::equal_to<>> widths;
     ~OpenFont() {
         if (font != nullptr) {
             TTF_CloseFont(font);
@@ -86,10 +104,13 @@ float TextMeasurer::width(OpenFont* face, std::string_view line, int size) {
         return 0.0f;
     }
     if (face != nullptr) {
+        if (const auto known = face->widths.find(line); known != face->widths.end()) return known->second;
         const std::string text(line);
         int w = 0;
         int h = 0;
         if (TTF_SizeUTF8(face->font, text.c_str(), &w, &h) == 0) {
+            if (face->widths.size() >= OpenFont::REMEMBERED_LINES) face->widths.clear();
+            face->widths.emplace(text, static_cast<float>(w));
             return static_cast<float>(w);
         }
     }

@@ -16,6 +16,8 @@ struct TextMetrics {
     std::vector<float> lineWidths;
 
     int lineCount() const { return static_cast<int>(lineWidths.size()); }
+
+    bool operator==(const TextMetrics&) const = default;
 };
 
 }  // namespace engine

@@ -6,6 +6,7 @@
 #include "engine/Engine.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
+#include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderQueue.h"
 
@@ -70,9 +71,13 @@ void OcclusionFader::registerFields(engine::FieldList<OcclusionFader>& f) {
 }
 
 bool OcclusionFader::segmentHits(const engine::MeshRenderer& renderer, const glm::vec3& a, const glm::vec3& b) {
-    engine::Mesh* mesh = renderer.mesh();
+    return segmentHits(renderer, renderer.mesh(), a, b);
+}
+
+bool OcclusionFader::segmentHits(const engine::MeshRenderer& renderer, const engine::Mesh* mesh, const glm::vec3& a,
+                                 const glm::vec3& b) {
     if (!mesh || mesh->triangleCount() == 0) return false;
-    if (!segmentHitsBox(renderer.bounds(), a, b)) return false;
+    if (!segmentHitsBox(renderer.boundsOf(mesh), a, b)) return false;
     const glm::mat4 toLocal = renderer.transform().worldToLocalMatrix();
     const glm::vec3 la = glm::vec3(toLocal * glm::vec4(a, 1.0f));
     const glm::vec3 lb = glm::vec3(toLocal * glm::vec4(b, 1.0f));
@@ -94,7 +99,7 @@ void OcclusionFader::refreshCandidates() {
     for (engine::MeshRenderer* r : engine().findObjectsOfType<engine::MeshRenderer>()) {
         const int layer = r->sceneObject().layer();
         if (layer >= 0 && layer < 32 && ((keepLayers >> layer) & 1) != 0) continue;
-        candidates.emplace_back(r);
+        candidates.push_back({r, r->getComponent<engine::MeshFilter>()});
     }
     framesToRefresh = REFRESH_FRAMES;
 }
@@ -143,11 +148,14 @@ void OcclusionFader::lateUpdate() {
         const glm::vec3 from = transform().position();
         const glm::vec3 to = disc->transform().position();
         const engine::Transform& discTransform = disc->transform();
-        for (const engine::Ref<engine::MeshRenderer>& ref : candidates) {
-            engine::MeshRenderer* r = ref.get();
+        for (const Candidate& candidate : candidates) {
+            engine::MeshRenderer* r = candidate.renderer.get();
             if (!r || !r->isActiveAndEnabled()) continue;
             if (&r->transform() == &discTransform || r->transform().isChildOf(discTransform)) continue;
-            if (segmentHits(*r, from, to)) fadeFor(*r).covering = true;
+            // The filter found with the renderer is still its first unless it has been destroyed.
+            const engine::MeshFilter* filter = candidate.filter.get();
+            const engine::Mesh* mesh = filter != nullptr ? filter->mesh() : r->mesh();
+            if (segmentHits(*r, mesh, from, to)) fadeFor(*r).covering = true;
         }
     }
 

@@ -13,6 +13,8 @@
 
 namespace engine {
 class Material;
+class Mesh;
+class MeshFilter;
 class MeshRenderer;
 }  // namespace engine
 
@@ -59,13 +61,22 @@ private:
         bool covering = false;
     };
 
+    // A renderer that may fade, with the MeshFilter beside it when the candidates were gathered
+    // (found once, not every frame).
+    struct Candidate {
+        engine::Ref<engine::MeshRenderer> renderer;
+        engine::Ref<engine::MeshFilter> filter;
+    };
+
+    static bool segmentHits(const engine::MeshRenderer& renderer, const engine::Mesh* mesh, const glm::vec3& a,
+                            const glm::vec3& b);
     void refreshCandidates();
     Fade& fadeFor(engine::MeshRenderer& renderer);
     static bool stillOwn(const Fade& fade);
     void restore(Fade& fade);
 
     engine::Ref<VoliskBehaviour> volisk;
-    std::vector<engine::Ref<engine::MeshRenderer>> candidates;
+    std::vector<Candidate> candidates;
     std::vector<Fade> fades;
     int framesToRefresh = 0;
 };

@@ -1,10 +1,15 @@
 #include "LevelFixture.h"
 
 #include "engine/EngineRegistration.h"
+#include "engine/render/FrameBuilder.h"
 #include "engine/render/NullRenderer.h"
 #include "engine/render/RenderFrame.h"
+#include "engine/render/Screen.h"
 
 #include <glm/geometric.hpp>
+
+#include <algorithm>
+#include <cstddef>
 
 namespace level_test {
 
@@ -72,6 +77,29 @@ TEST_F(CourseEffectsTest, TheFrameShowsTheDiscsSpeedTrailsAndBoostParticlesInFli
     // Most of a fast flight, both stripes; the tunnel exits' boosts spray particles.
     EXPECT_GT(trailFrames, 2 * 300);
     EXPECT_GT(particleFrames, 10);
+}
+
+// The renderer brings the frame it keeps up to date instead of working it out anew: through the
+// whole flight and the end screen after it, each frame must hold what a fresh one would.
+TEST_F(CourseEffectsTest, EveryFrameOfTheFlightIsWhatAFreshFrameShows) {
+    useScript(level::LevelLauncher::TEST_COURSE_INPUT);
+    ASSERT_TRUE(level::LevelLauncher::startScene(engine(), level::LevelLauncher::TEST_COURSE_SCENE));
+    std::size_t mostDraws = 0, mostGui = 0, mostEffects = 0;
+    for (int i = 0; i < 900; ++i) {
+        frames(1);
+        const engine::RenderFrame& kept = renderer_.lastFrame();
+        ASSERT_EQ(kept, engine::buildRenderFrame(engine(), engine::Screen::size())) << "frame " << i;
+        const engine::CameraPass* pass = mainPass(kept);
+        ASSERT_NE(pass, nullptr);
+        mostDraws = std::max(mostDraws, pass->draws.size());
+        mostGui = std::max(mostGui, kept.gui.size());
+        mostEffects = std::max(mostEffects, pass->trails.size() + pass->particles.size() + pass->glows.size());
+    }
+    ASSERT_TRUE(disc()->isGoalReached());
+    // The comparison saw a full frame: the course, the GUI and the disc's effects.
+    EXPECT_GT(mostDraws, 100u);
+    EXPECT_GT(mostGui, 5u);
+    EXPECT_GE(mostEffects, 2u);
 }
 
 }  // namespace level_test

@@ -29,6 +29,20 @@ TEST(DrawOrder, QueuesInOrderOpaqueFrontToBackTransparentBackToFront) {
     EXPECT_EQ(engine::computeDrawOrder(keys), expected);
 }
 
+// Enough ties that the sort partitions rather than inserting: each still keeps its place.
+TEST(DrawOrder, ManyTiesKeepTheGivenOrder) {
+    std::vector<DrawKey> keys;
+    std::vector<std::size_t> opaque, transparent;
+    for (std::size_t i = 0; i < 200; ++i) {
+        const bool glass = i % 3 == 1;
+        keys.push_back(glass ? DrawKey{RenderQueue::TRANSPARENT, 2.0f} : DrawKey{RenderQueue::GEOMETRY, 2.0f});
+        (glass ? transparent : opaque).push_back(i);
+    }
+    std::vector<std::size_t> expected = opaque;
+    expected.insert(expected.end(), transparent.begin(), transparent.end());
+    EXPECT_EQ(engine::computeDrawOrder(keys), expected);
+}
+
 TEST(DrawOrder, NanDistanceSortsFarthestAndEmptyInputIsEmpty) {
     const std::vector<DrawKey> keys = {
         {RenderQueue::TRANSPARENT, 3.0f}, {RenderQueue::TRANSPARENT, std::nanf("")}, {RenderQueue::TRANSPARENT, 7.0f}};

@@ -12,6 +12,7 @@
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/FrameBuilder.h"
 #include "engine/render/NullRenderer.h"
 #include "engine/render/RenderQueue.h"
 #include "engine/render/SceneLighting.h"
@@ -19,7 +20,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -175,6 +178,61 @@ TEST_F(NullRendererTest, CamerasByDepthSeeTheirLayersOpaqueFrontToBackThenTransp
     engine_.runFrame(0.02);
     EXPECT_EQ(drawnNames(0),
               (std::vector<std::string>{"NearRock", "NoMaterial", "FarWall", "NearGlass", "FarGlass", "Label", "Bar"}));
+}
+
+// The renderer keeps its frame and brings it up to date; whatever changes between frames, what it
+// holds must be what a frame worked out from scratch holds.
+TEST_F(NullRendererTest, TheKeptFrameFollowsEveryChangeAsAFreshOneWould) {
+    auto opaque = std::make_shared<Material>("Diffuse");
+    auto glass = std::make_shared<Material>("Transparent/Diffuse");
+    auto& cameraObject = object("Camera", {0, 0, 0});
+    auto* camera = cameraObject.addComponent<Camera>();
+    for (int i = 0; i < 6; ++i) cube("Rock" + std::to_string(i), {float(i) - 3.0f, 0, 10.0f + float(i)}, opaque);
+    cube("Pane", {0, 0, 20}, glass);
+    auto* label = object("Label", {0, 0, 12}).addComponent<Text3D>();
+    label->setText("ONE");
+    auto* title = guiObject("Title", {0.5f, 0.9f, 5}).addComponent<GuiText>();
+    title->setText("Course\nfor two");
+    guiObject("Panel", {0.5f, 0.5f, 1}).addComponent<GuiTexture>()->setPixelInset({-50, -50, 100, 100});
+
+    const std::vector<std::pair<std::string, std::function<void()>>> changes = {
+        {"nothing", [] {}},
+        {"the camera turns away from half the rocks", [&] { cameraObject.transform().setPosition({-30, 0, 0}); }},
+        {"and back", [&] { cameraObject.transform().setPosition({0, 0, 0}); }},
+        {"a renderer switched off", [&] { engine_.find("Rock1")->getComponent<MeshRenderer>()->setEnabled(false); }},
+        {"an object deactivated", [&] { engine_.find("Rock2")->setActive(false); }},
+        {"a filter destroyed (gone at the frame's end)", [&] { engine_.destroy(*engine_.find("Rock3")->getComponent<MeshFilter>()); }},
+        {"an object destroyed", [&] { engine_.destroy(*engine_.find("Rock4")); }},
+        {"a renderer added", [&] { cube("Late", {0, 1, 9}, glass); }},
+        {"a material swapped", [&] { engine_.find("Rock0")->getComponent<MeshRenderer>()->setSharedMaterial(glass); }},
+        {"a 3D text rewritten", [&] { label->setText("TWO\nLINES"); }},
+        {"a GUI text moved under the panel", [&] { title->transform().setPosition({0.5f, 0.9f, 0}); }},
+        {"the panel destroyed, the text now first", [&] { engine_.destroy(*engine_.find("Panel")); }},
+        {"a second camera", [&] { object("Second", {0, 0, 1}).addComponent<Camera>()->setDepth(-1); }},
+        {"the first camera switched off", [&] { camera->setEnabled(false); }},
+    };
+    for (const auto& [what, change] : changes) {
+        change();
+        engine_.runFrame(0.02);
+        EXPECT_EQ(renderer_.lastFrame(), buildRenderFrame(engine_, Screen::size())) << "after " << what;
+    }
+    const SceneDraw* text = nullptr;
+    for (const SceneDraw& d : renderer_.lastFrame().cameras.at(0).draws) {
+        if (d.objectName == "Label") text = &d;
+    }
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->text->text, "TWO\nLINES");
+    ASSERT_EQ(renderer_.lastFrame().gui.size(), 1u);
+    EXPECT_EQ(renderer_.lastFrame().gui[0].kind, GuiDraw::Kind::Text);
+
+    // Draws that are gone hold no asset: nothing stays loaded for them.
+    for (SceneObject* o : engine_.objects()) {
+        if (o->getComponent<MeshRenderer>() != nullptr || o->getComponent<Text3D>() != nullptr) engine_.destroy(*o);
+    }
+    engine_.runFrame(0.02);
+    EXPECT_TRUE(renderer_.lastFrame().cameras.at(0).draws.empty());
+    EXPECT_EQ(mesh_.use_count(), 1);
+    EXPECT_EQ(glass.use_count(), 1);
 }
 
 TEST_F(NullRendererTest, EachCameraCarriesTheTrailsParticlesAndGlowsOfItsLayers) {

@@ -6,6 +6,7 @@
 
 #include <cstdlib>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -97,6 +98,25 @@ TEST(TextMeasurer, LinesSizesAndStyles) {
     EXPECT_GT(measurer.lineWidth("Coins", sans, 40, FontStyle::Normal), one.width);
     EXPECT_GT(measurer.lineWidth("Coins", sans, 20, FontStyle::Bold),
               measurer.lineWidth("Coins", sans, 20, FontStyle::Normal));
+}
+
+// Lines measured before are remembered per face and size; a readout that changes every frame
+// soon has more lines than are kept. Whatever was remembered or forgotten, each answer is what
+// a fresh measurer gives.
+TEST(TextMeasurer, RememberedLinesAnswerAsAFreshMeasurerWould) {
+    TextMeasurer measurer;
+    const Font sans("Fonts/DejaVuSans");
+    const float first = measurer.lineWidth("112 (avg: 98 max: 140)", sans, 16, FontStyle::Normal);
+    for (int i = 0; i < 1500; ++i) measurer.lineWidth(std::to_string(i) + " (avg: 98)", sans, 16, FontStyle::Normal);
+    for (const auto& [line, size, style] : {std::tuple{"112 (avg: 98 max: 140)", 16, FontStyle::Normal},
+                                            std::tuple{"112 (avg: 98 max: 140)", 24, FontStyle::Normal},
+                                            std::tuple{"112 (avg: 98 max: 140)", 16, FontStyle::Bold},
+                                            std::tuple{"1499 (avg: 98)", 16, FontStyle::Normal}}) {
+        TextMeasurer fresh;
+        EXPECT_EQ(measurer.lineWidth(line, sans, size, style), fresh.lineWidth(line, sans, size, style))
+            << line << " at " << size;
+    }
+    EXPECT_EQ(measurer.lineWidth("112 (avg: 98 max: 140)", sans, 16, FontStyle::Normal), first);
 }
 
 TEST(TextMeasurer, FontNamesPickDejaVuFaces) {
