@@ -375,7 +375,7 @@ void GlRenderer::render(Engine& engine) {
     const int width = window_.drawableWidth();
     const int height = window_.drawableHeight();
     Screen::setSize(width, height);
-    frame_ = buildRenderFrame(engine, Screen::size());
+    builder_.build(engine, Screen::size(), frame_);
     stats_ = {};
     impl_->light = frame_.lighting;
 

@@ -2,6 +2,7 @@
 
 #include "engine/RenderBackend.h"
 #include "engine/gl/PngImage.h"
+#include "engine/render/FrameBuilder.h"
 #include "engine/render/RenderFrame.h"
 
 #include <cstdint>
@@ -105,6 +106,7 @@ private:
     GlWindow& window_;
     std::unique_ptr<Impl> impl_;
     RenderFrame frame_;
+    FrameBuilder builder_;  // keeps frame_ up to date from frame to frame
     GlFrameStats stats_;
     std::string pendingScreenshot_;
     std::optional<ScreenshotResult> lastScreenshot_;
