@@ -19,6 +19,7 @@
 #include "level/scenery/AnimationModifier.h"
 #include "level/scenery/FerrisWheelBehaviour.h"
 #include "level/scenery/FlagBehaviour.h"
+#include "level/scenery/GroundTiles.h"
 #include "level/scenery/FramesPerSecond.h"
 #include "level/scenery/GrainTest.h"
 #include "level/scenery/LoDHandler.h"
@@ -99,6 +100,7 @@ void registerLevelComponents(engine::ComponentRegistry& registry) {
     registry.add<FlagBehaviour>("FlagBehaviour");
     registry.add<FramesPerSecond>("FramesPerSecond");
     registry.add<GrainTest>("GrainTest");
+    registry.add<GroundTiles>("GroundTiles");
     registry.add<LoDHandler>("LoDHandler");
     registry.add<LockRotation>("LockRotation");
     registry.add<OverrideRenderQueue>("OverrideRenderQueue");

@@ -4,8 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <set>
-#include <sstream>
 #include <string>
 
 namespace {
@@ -95,38 +93,6 @@ TEST(LevelDescriptionTest, TheSameDescriptionBuildsTheSameLevelAndTheSeedChanges
         EXPECT_NEAR(c.stars[i].x, a.stars[i].x, 1e-9);
         EXPECT_NEAR(c.stars[i].z, a.stars[i].z, 1e-9);
     }
-}
-
-TEST(LevelDescriptionTest, TheDrawnGroundTilesAreTheCollidersGroundCellForCell) {
-    const LevelDescription d = LevelDescription::parse(GOOD, "test.json");
-    const levelgen::BuiltLevel built = levelgen::LevelBuilder::build(d, false);
-    auto lines = [](const std::string& obj, const std::string& prefix) {
-        std::multiset<std::string> found;
-        std::istringstream in(obj);
-        for (std::string line; std::getline(in, line);) {
-            if (line.rfind(prefix, 0) == 0) found.insert(line);
-        }
-        return found;
-    };
-    const auto groundPoints = lines(built.groundObj, "v ");
-    ASSERT_GT(built.groundTiles.size(), 1u);
-    std::size_t tileFaces = 0;
-    std::set<std::string> tileMeshes;
-    for (const auto& tile : built.groundTiles) {
-        tileFaces += lines(tile.obj, "f ").size();
-        for (const std::string& point : lines(tile.obj, "v ")) EXPECT_EQ(groundPoints.count(point), 1u) << tile.mesh << ": " << point;
-        tileMeshes.insert(tile.mesh);
-    }
-    EXPECT_EQ(tileFaces, lines(built.groundObj, "f ").size());
-    // The ground object keeps the collider on the whole mesh; its children draw the tiles.
-    std::set<std::string> drawn;
-    for (const auto& child : built.root.at("children")) {
-        if (child.at("name") != "Ground") continue;
-        EXPECT_EQ(child.at("components").size(), 1u);
-        EXPECT_EQ(child.at("components")[0].at("type"), "MeshCollider");
-        for (const auto& tile : child.at("children")) drawn.insert(tile.at("components")[0].at("fields").at("mesh"));
-    }
-    EXPECT_EQ(drawn, tileMeshes);
 }
 
 TEST(LevelDescriptionTest, StarsFollowTheCourseWithinTheWeaveAndTheGoalEndsIt) {

@@ -7,6 +7,7 @@
 #include "level/objects/WaterRingsBehaviour.h"
 #include "level/scenery/FlagBehaviour.h"
 #include "level/scenery/GrainTest.h"
+#include "level/scenery/GroundTiles.h"
 #include "level/scenery/LoDHandler.h"
 #include "level/scenery/TranslateBehaviour.h"
 #include "level/scenery/UVScroll.h"
@@ -21,6 +22,7 @@
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/EngineRegistration.h"
+#include "engine/LogCapture.h"
 #include "engine/render/NullRenderer.h"
 #include "engine/render/RenderAssets.h"
 
@@ -410,6 +412,66 @@ TEST_F(SceneryTest, GeometryBetweenTheCameraAndTheDiscFadesAndComesBack) {
     EXPECT_FALSE(fader->isFaded(*renderer));
     EXPECT_EQ(renderer->material()->color().w, 1.0f);
     EXPECT_FALSE(renderer->material()->isTransparent());
+}
+
+TEST_F(SceneryTest, TheGroundIsDrawnInTilesThatHoldEachOfItsTrianglesOnce) {
+    engine::registerRenderAssetLoaders(engine());
+    openCourse();
+    // A grid of 5 by 3 cells of 50: tiles of 100 make 3 by 2 tiles, the last ones narrower.
+    std::vector<glm::vec3> points;
+    std::vector<glm::vec2> uvs;
+    std::vector<std::uint32_t> corners;
+    for (int j = 0; j <= 3; ++j) {
+        for (int i = 0; i <= 5; ++i) {
+            points.emplace_back(i * 50.0f, (i + j) % 2, j * 50.0f);
+            uvs.emplace_back(i, j);
+        }
+    }
+    for (int j = 0; j < 3; ++j) {
+        for (int i = 0; i < 5; ++i) {
+            const std::uint32_t a = static_cast<std::uint32_t>(j * 6 + i), b = a + 6;
+            corners.insert(corners.end(), {a, b, a + 1, a + 1, b, b + 1});
+        }
+    }
+    auto mesh = std::make_shared<engine::Mesh>("Grid");
+    mesh->setVertices(points);
+    mesh->setUvs(uvs);
+    mesh->setTriangles(corners);
+    engine::SceneObject& ground = engine().createObject("Grid");
+    ground.setLayer(8);
+    ground.transform().setPosition({-1000, 0, 0});
+    ground.addComponent<engine::MeshFilter>()->setMesh(mesh);
+    auto* renderer = ground.addComponent<engine::MeshRenderer>();
+    renderer->setSharedMaterial(engine().resources().load<engine::Material>("Materials/TestCourse/Prop"));
+    ground.addComponent<level::GroundTiles>()->tileSize = 100.0f;
+    frames(1);
+
+    EXPECT_EQ(ground.getComponent<level::GroundTiles>()->tileCount(), 6);
+    EXPECT_FALSE(renderer->enabled());
+    std::size_t triangles = 0;
+    for (engine::Transform* child : ground.transform().children()) {
+        const auto* tile = child->sceneObject().getComponent<engine::MeshFilter>()->mesh();
+        const auto* drawn = child->sceneObject().getComponent<engine::MeshRenderer>();
+        SCOPED_TRACE(child->sceneObject().name());
+        EXPECT_EQ(drawn->sharedMaterial(), renderer->sharedMaterial());
+        EXPECT_EQ(child->sceneObject().layer(), 8);
+        EXPECT_EQ(child->position(), ground.transform().position());
+        // Every point keeps its texture coordinate, and a tile's triangles sit inside its square.
+        const glm::vec3 low = tile->bounds().min(), high = tile->bounds().max();
+        EXPECT_LE(high.x - low.x, 100.0f);
+        EXPECT_LE(high.z - low.z, 100.0f);
+        for (std::size_t v = 0; v < tile->vertices().size(); ++v) {
+            EXPECT_EQ(tile->uvs()[v], glm::vec2(tile->vertices()[v].x / 50.0f, tile->vertices()[v].z / 50.0f));
+        }
+        triangles += tile->triangleCount();
+    }
+    EXPECT_EQ(triangles, mesh->triangleCount());
+
+    engine::SceneObject& bare = engine().createObject("Bare");
+    engine::LogCapture log;
+    bare.addComponent<level::GroundTiles>();
+    frames(1);
+    EXPECT_TRUE(log.contains(engine::LogLevel::Error, "GroundTiles on 'Bare' has no mesh and renderer to split"));
 }
 
 TEST_F(SceneryTest, ASplashSpraysForItsTimeAndLeavesWhenItsLastDropHasFallen) {

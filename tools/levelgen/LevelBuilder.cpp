@@ -389,70 +389,52 @@ private:
         gnx_ = nx;
         gnz_ = nz;
 
-        // Every grid point's lines, shared by the whole mesh and the tiles: a tile's normals
-        // and texture coordinates are those of the whole, so no seam shows between tiles.
-        std::vector<std::string> vLines, vtLines, vnLines;
+        std::ostringstream obj;
+        obj << "# " << d_.name() << ": generated ground, " << nx << " by " << nz << " cells of " << CELL << "\n";
         char line[400];
         for (int j = 0; j <= nz; ++j) {
             for (int i = 0; i <= nx; ++i) {
                 const double y = at(i, j);
                 const Rgb t = terrain_->tint(y);
                 std::snprintf(line, sizeof line, "v %.1f %.2f %.1f %.3f %.3f %.3f\n", x0 + i * CELL, y, z0 + j * CELL, t[0], t[1], t[2]);
-                vLines.emplace_back(line);
+                obj << line;
+            }
+        }
+        for (int j = 0; j <= nz; ++j) {
+            for (int i = 0; i <= nx; ++i) {
                 std::snprintf(line, sizeof line, "vt %.3f %.3f\n", (x0 + i * CELL) / 60.0, (z0 + j * CELL) / 60.0);
-                vtLines.emplace_back(line);
+                obj << line;
+            }
+        }
+        for (int j = 0; j <= nz; ++j) {
+            for (int i = 0; i <= nx; ++i) {
                 const double dx = at(std::min(i + 1, nx), j) - at(std::max(i - 1, 0), j);
                 const double dz = at(i, std::min(j + 1, nz)) - at(i, std::max(j - 1, 0));
                 const double nxv = -dx / (2 * CELL), nzv = -dz / (2 * CELL);
                 const double len = std::sqrt(nxv * nxv + 1 + nzv * nzv);
                 std::snprintf(line, sizeof line, "vn %.3f %.3f %.3f\n", nxv / len, 1 / len, nzv / len);
-                vnLines.emplace_back(line);
+                obj << line;
             }
         }
-        // Cells [i0, i1) x [j0, j1) as an OBJ.
-        const auto cells = [&](const std::string& title, int i0, int i1, int j0, int j1) {
-            std::ostringstream obj;
-            obj << "# " << title << ", " << (i1 - i0) << " by " << (j1 - j0) << " cells of " << CELL << "\n";
-            const int w = i1 - i0 + 1;
-            for (const auto* lines : {&vLines, &vtLines, &vnLines}) {
-                for (int j = j0; j <= j1; ++j) {
-                    for (int i = i0; i <= i1; ++i) obj << (*lines)[static_cast<std::size_t>(j * (nx + 1) + i)];
-                }
+        for (int j = 0; j < nz; ++j) {
+            for (int i = 0; i < nx; ++i) {
+                const int a = j * (nx + 1) + i + 1, bq = (j + 1) * (nx + 1) + i + 1, c = a + 1, dq = bq + 1;
+                std::snprintf(line, sizeof line, "f %d/%d/%d %d/%d/%d %d/%d/%d\nf %d/%d/%d %d/%d/%d %d/%d/%d\n", a, a, a, bq, bq, bq, c, c, c,
+                              c, c, c, bq, bq, bq, dq, dq, dq);
+                obj << line;
             }
-            char face[400];
-            for (int j = 0; j < j1 - j0; ++j) {
-                for (int i = 0; i < i1 - i0; ++i) {
-                    const int a = j * w + i + 1, bq = (j + 1) * w + i + 1, c = a + 1, dq = bq + 1;
-                    std::snprintf(face, sizeof face, "f %d/%d/%d %d/%d/%d %d/%d/%d\nf %d/%d/%d %d/%d/%d %d/%d/%d\n", a, a, a, bq, bq, bq, c,
-                                  c, c, c, c, c, bq, bq, bq, dq, dq, dq);
-                    obj << face;
-                }
-            }
-            return obj.str();
-        };
-        out_.groundObj = cells(d_.name() + ": generated ground", 0, nx, 0, nz);
+        }
+        out_.groundObj = obj.str();
         out_.triangles += nx * nz * 2;
 
         const std::string m = LandscapeLook::materialFolder(d_.landscape);
-        Json tiles = Json::array();
-        for (int tj = 0; tj * GROUND_TILE < nz; ++tj) {
-            for (int ti = 0; ti * GROUND_TILE < nx; ++ti) {
-                const std::string name = "GroundTile" + std::to_string(ti) + "_" + std::to_string(tj);
-                BuiltLevel::GroundTile tile;
-                tile.mesh = out_.groundMesh + "_" + std::to_string(ti) + "_" + std::to_string(tj);
-                tile.obj = cells(d_.name() + ": ground tile " + std::to_string(ti) + " " + std::to_string(tj), ti * GROUND_TILE,
-                                 std::min((ti + 1) * GROUND_TILE, nx), tj * GROUND_TILE, std::min((tj + 1) * GROUND_TILE, nz));
-                tiles.push_back({{"name", name},
-                                 {"layer", 8},
-                                 {"components", Json::array({{{"type", "MeshFilter"}, {"fields", {{"mesh", tile.mesh}}}},
-                                                             {{"type", "MeshRenderer"}, {"fields", {{"material", m + "/Ground"}}}}})}});
-                out_.groundTiles.push_back(std::move(tile));
-            }
-        }
+        // Hit whole, drawn in tiles so the part out of view is left out.
         children_.push_back({{"name", "Ground"},
                              {"layer", 8},
-                             {"components", Json::array({{{"type", "MeshCollider"}, {"fields", {{"mesh", out_.groundMesh}}}}})},
-                             {"children", std::move(tiles)}});
+                             {"components", Json::array({{{"type", "MeshCollider"}, {"fields", {{"mesh", out_.groundMesh}}}},
+                                                         {{"type", "MeshFilter"}, {"fields", {{"mesh", out_.groundMesh}}}},
+                                                         {{"type", "MeshRenderer"}, {"fields", {{"material", m + "/Ground"}}}},
+                                                         {{"type", "GroundTiles"}, {"fields", {{"tileSize", GROUND_TILE * CELL}}}}})}});
     }
 
     double groundAt(double x, double z) const {

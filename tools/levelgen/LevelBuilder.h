@@ -22,13 +22,6 @@ struct BuiltLevel {
     nlohmann::ordered_json root;
     std::string groundMesh;  // resource path
     std::string groundObj;   // its OBJ text
-    // What is drawn of the ground: square tiles of it, so the part out of view is left out.
-    // The collider keeps the whole ground mesh.
-    struct GroundTile {
-        std::string mesh;  // resource path
-        std::string obj;   // its OBJ text
-    };
-    std::vector<GroundTile> groundTiles;
     // The line the stars and boosters sit on, from the spawn point to the goal, every few units:
     // what a player aims along. The autopilot steers by it.
     std::vector<Vec3> racingLine;

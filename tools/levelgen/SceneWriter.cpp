@@ -242,7 +242,6 @@ int SceneWriter::writeAll(const std::vector<LevelDescription>& levels, const fs:
         for (const LevelDescription* d : it->second) {
             built.push_back(LevelBuilder::build(*d, info.night));
             writeText(out / (built.back().groundMesh + ".obj"), built.back().groundObj);
-            for (const BuiltLevel::GroundTile& tile : built.back().groundTiles) writeText(out / (tile.mesh + ".obj"), tile.obj);
             ++count;
         }
         std::vector<BuiltLevel*> roots;
