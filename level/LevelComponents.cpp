@@ -31,6 +31,7 @@
 #include "level/scenery/RotateVolisk.h"
 #include "level/scenery/Sharkfin.h"
 #include "level/scenery/Smallboat.h"
+#include "level/scenery/StaticBatch.h"
 #include "level/scenery/TranslateBehaviour.h"
 #include "level/scenery/UVScroll.h"
 #include "level/scenery/VoliskSpeedometer.h"
@@ -110,6 +111,7 @@ void registerLevelComponents(engine::ComponentRegistry& registry) {
     registry.add<RotateVolisk>("rotateVolisk");
     registry.add<Sharkfin>("Sharkfin");
     registry.add<Smallboat>("Smallboat");
+    registry.add<StaticBatch>("StaticBatch");
     registry.add<TranslateBehaviour>("TranslateBehaviour");
     registry.add<UVScroll>("UVScroll");
     registry.add<VoliskSpeedometer>("VoliskSpeedometer");

@@ -9,6 +9,7 @@
 #include "level/scenery/GrainTest.h"
 #include "level/scenery/GroundTiles.h"
 #include "level/scenery/LoDHandler.h"
+#include "level/scenery/StaticBatch.h"
 #include "level/scenery/TranslateBehaviour.h"
 #include "level/scenery/UVScroll.h"
 #include "level/scenery/VoliskSpeedometer.h"
@@ -472,6 +473,63 @@ TEST_F(SceneryTest, TheGroundIsDrawnInTilesThatHoldEachOfItsTrianglesOnce) {
     bare.addComponent<level::GroundTiles>();
     frames(1);
     EXPECT_TRUE(log.contains(engine::LogLevel::Error, "GroundTiles on 'Bare' has no mesh and renderer to split"));
+}
+
+TEST_F(SceneryTest, StillPropsSharingAMaterialAreDrawnAsOneMeshWhereTheyStood) {
+    engine::registerRenderAssetLoaders(engine());
+    openCourse();
+    auto rock = engine().resources().load<engine::Mesh>("Meshes/rock");
+    auto planks = engine().resources().load<engine::Material>("Materials/Levels/Western/Planks");
+    auto prop = engine().resources().load<engine::Material>("Materials/TestCourse/Prop");
+    engine::SceneObject& railway = engine().createObject("Railway");
+    railway.transform().setPosition({10, 2, -5});
+    railway.transform().setEulerAngles({0, 90, 0});
+    struct Piece {
+        glm::vec3 at, turn, scale;
+        std::shared_ptr<engine::Material> material;
+        bool drawn;
+    } pieces[] = {
+        {{0, 0, 0}, {0, 0, 0}, {1, 1, 1}, planks, true},
+        {{14, 0, 3}, {0, 30, 0}, {6, 4, 4}, planks, true},
+        {{-7, 1, 0}, {10, 0, 5}, {2, 2, 2}, planks, true},
+        {{3, 0, 0}, {0, 0, 0}, {1, 1, 1}, prop, true},     // alone in its material: left as it is
+        {{5, 0, 0}, {0, 0, 0}, {1, 1, 1}, planks, false},  // switched off: not batched
+    };
+    std::vector<engine::MeshRenderer*> renderers;
+    std::vector<glm::vec3> expected;
+    for (const Piece& p : pieces) {
+        engine::SceneObject& piece = engine().createObject("Piece", &railway.transform());
+        piece.transform().setLocalPosition(p.at);
+        piece.transform().setLocalEulerAngles(p.turn);
+        piece.transform().setLocalScale(p.scale);
+        piece.addComponent<engine::MeshFilter>()->setMesh(rock);
+        auto* r = piece.addComponent<engine::MeshRenderer>();
+        r->setSharedMaterial(p.material);
+        r->setEnabled(p.drawn);
+        renderers.push_back(r);
+        if (p.drawn && p.material == planks) {
+            for (const glm::vec3& v : rock->vertices()) expected.push_back(glm::vec3(piece.transform().localToWorldMatrix() * glm::vec4(v, 1)));
+        }
+    }
+    auto* batch = railway.addComponent<level::StaticBatch>();
+    frames(1);
+
+    ASSERT_EQ(batch->batchCount(), 1);
+    EXPECT_FALSE(renderers[0]->enabled());
+    EXPECT_FALSE(renderers[1]->enabled());
+    EXPECT_FALSE(renderers[2]->enabled());
+    EXPECT_TRUE(renderers[3]->enabled());
+    engine::SceneObject* made = engine().find("Batch1");
+    ASSERT_NE(made, nullptr);
+    const auto* mesh = made->getComponent<engine::MeshFilter>()->mesh();
+    EXPECT_EQ(made->getComponent<engine::MeshRenderer>()->sharedMaterial(), planks);
+    EXPECT_EQ(mesh->triangleCount(), 3 * rock->triangleCount());
+    ASSERT_EQ(mesh->vertices().size(), expected.size());
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        const glm::vec3 world = glm::vec3(made->transform().localToWorldMatrix() * glm::vec4(mesh->vertices()[i], 1));
+        EXPECT_NEAR(glm::distance(world, expected[i]), 0.0f, 1e-3f) << i;
+    }
+    EXPECT_EQ(mesh->colors().size(), mesh->vertices().size());
 }
 
 TEST_F(SceneryTest, ASplashSpraysForItsTimeAndLeavesWhenItsLastDropHasFallen) {

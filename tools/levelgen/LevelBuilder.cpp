@@ -833,21 +833,26 @@ private:
             // A railway across the desert floor, left where it would cross the flying lane.
             const double x = rng_.uniform() < 0.5 ? b[0] + 60 : b[2] - 60;
             int n = 0;
+            // Drawn as one mesh a material: the sleepers and rails never move.
+            Json railway = Json::array();
             for (double z = b[1] - 300; z < b[3] + 300; z += 14) {
                 const double y = groundAt(x, z);
                 if (y > 6 || path_.distanceTo({x, z}) < d_.corridor + 30) continue;
-                group.push_back(meshLook("Sleeper" + std::to_string(++n), "Meshes/plank", "Materials/Levels/Western/Planks",
+                railway.push_back(meshLook("Sleeper" + std::to_string(++n), "Meshes/plank", "Materials/Levels/Western/Planks",
                                          vec(x, y + 0.2, z), nullptr, vec(6, 4, 4)));
                 out_.triangles += 36;
                 if (n % 3 == 0) {
                     for (int side = -1; side <= 1; side += 2) {
-                        group.push_back(meshLook("Rail" + std::to_string(n) + (side < 0 ? "L" : "R"), "Meshes/plank",
+                        railway.push_back(meshLook("Rail" + std::to_string(n) + (side < 0 ? "L" : "R"), "Meshes/plank",
                                                  "Materials/Levels/Western/Rail", vec(x + side * 3.5, y + 0.9, z + 7), vec(0, 90, 0),
                                                  vec(21.5, 3, 0.8)));
                         out_.triangles += 72;
                     }
                 }
             }
+            group.push_back({{"name", "Railway"},
+                             {"components", Json::array({{{"type", "StaticBatch"}}})},
+                             {"children", std::move(railway)}});
         }
         if (d_.landscape == Landscape::Pirate) {
             int ships = 0;
