@@ -7,6 +7,7 @@
 // Every reader builds its full tree and destroys it inside the timed loop; every writer writes the
 // whole tree compactly into a fresh buffer. The table printed at the end gives MB/s and our ratio
 // to each reference (above 1 means we are faster).
+#include "RunTable.h"
 #include "common/serialization/ZanvoJson.h"
 
 #include <benchmark/benchmark.h>
@@ -19,6 +20,7 @@
 #include <cmath>
 #include <cstdio>
 #include <map>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -310,20 +312,15 @@ BENCHMARK(Write_Zanvo)->Apply(Documents);
 BENCHMARK(Write_Rapid)->Apply(Documents);
 BENCHMARK(Write_Nlohmann)->Apply(Documents);
 
-// Collects bytes per second by benchmark and document and prints our ratios at the end.
-class RatioReporter : public benchmark::ConsoleReporter {
+// Keeps bytes per second by benchmark and document and prints our ratios at the end.
+class RatioReporter : public RunTableReporter {
 public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs) {
-            if (run.run_type != Run::RT_Iteration || run.error_occurred) continue;
-            const std::string name = run.benchmark_name();
-            const std::size_t slash = name.find('/');
-            const auto counter = run.counters.find("bytes_per_second");
-            if (slash == std::string::npos || counter == run.counters.end()) continue;
-            speed_[name.substr(slash)][name.substr(0, slash)] = counter->second.value / 1e6;
-        }
-    }
+    RatioReporter()
+        : RunTableReporter([](const Run& run) -> std::optional<double> {
+              const auto counter = run.counters.find("bytes_per_second");
+              if (counter == run.counters.end()) return std::nullopt;
+              return counter->second.value / 1e6;
+          }) {}
 
     void Finalize() override {
         ConsoleReporter::Finalize();
@@ -337,7 +334,7 @@ public:
 
 private:
     void Table(const std::string& prefix, const std::vector<std::string>& columns) {
-        for (const auto& [doc, byName] : speed_) {
+        for (const auto& [doc, byName] : table()) {
             auto get = [&](const std::string& c) {
                 auto it = byName.find(prefix + c);
                 return c.empty() || it == byName.end() ? 0.0 : it->second;
@@ -365,7 +362,6 @@ private:
         return std::string(d.shape) + " " + d.size;
     }
 
-    std::map<std::string, std::map<std::string, double>> speed_;
 };
 
 }  // namespace

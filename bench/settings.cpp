@@ -4,6 +4,7 @@
 // the same keys in the same shuffled order. get reads keys from memory in a shuffled order, the
 // key given as a plain character string as a literal in the game's code would be. The table at
 // the end gives the set ratio (store / raw, the target is at most 1.1) and the get time.
+#include "RunTable.h"
 #include "engine/Log.h"
 #include "engine/SettingsStore.h"
 
@@ -16,6 +17,7 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -170,31 +172,25 @@ BENCHMARK(RawSqliteUpsert)->Apply(Sizes)->Unit(benchmark::kMicrosecond);
 BENCHMARK(SettingsSetInt)->Apply(Sizes)->Unit(benchmark::kMicrosecond);
 BENCHMARK(SettingsGetInt)->Apply(Sizes)->Unit(benchmark::kNanosecond);
 
-class RatioReporter : public benchmark::ConsoleReporter {
+// Keeps each run's time in nanoseconds and prints the set ratio and the get time per store size.
+class RatioReporter : public RunTableReporter {
 public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs) {
-            if (run.run_type != Run::RT_Iteration || run.error_occurred) continue;
-            const std::string name = run.benchmark_name();
-            const std::size_t slash = name.find('/');
-            if (slash == std::string::npos) continue;
-            const double ns = run.GetAdjustedRealTime() * 1e9 / benchmark::GetTimeUnitMultiplier(run.time_unit);
-            times_[std::stoi(name.substr(slash + 1))][name.substr(0, slash)] = ns;
-        }
-    }
+    RatioReporter()
+        : RunTableReporter([](const Run& run) -> std::optional<double> {
+              return run.GetAdjustedRealTime() * 1e9 / benchmark::GetTimeUnitMultiplier(run.time_unit);
+          }) {}
+
     void Finalize() override {
         ConsoleReporter::Finalize();
         std::printf("\n%8s %12s %12s %10s %10s\n", "keys", "raw set us", "store set us", "set ratio", "get ns");
-        for (auto& [count, byName] : times_) {
+        std::map<int, std::map<std::string, double>> bySize;
+        for (const auto& [suffix, byName] : table()) bySize[std::stoi(suffix.substr(1))] = byName;
+        for (auto& [count, byName] : bySize) {
             const double raw = byName["RawSqliteUpsert"], set = byName["SettingsSetInt"];
             std::printf("%8d %12.2f %12.2f %10.3f %10.1f\n", count, raw / 1e3, set / 1e3, raw > 0 ? set / raw : 0.0,
                         byName["SettingsGetInt"]);
         }
     }
-
-private:
-    std::map<int, std::map<std::string, double>> times_;
 };
 
 }  // namespace

@@ -1,9 +1,9 @@
 #include "level/scenery/GroundTiles.h"
 
-#include "engine/Engine.h"
+#include "level/scenery/MeshChild.h"
+
 #include "engine/Log.h"
 #include "engine/SceneObject.h"
-#include "engine/Transform.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
@@ -72,13 +72,7 @@ void GroundTiles::start() {
         part->setUvs(std::move(uv));
         part->setColors(std::move(c));
         part->setTriangles(std::move(triangles));
-        engine::SceneObject& object = engine().createObject(name, &transform());
-        object.setLayer(sceneObject().layer());
-        object.transform().setLocalPosition(glm::vec3(0.0f));
-        object.transform().setLocalRotation(glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
-        object.transform().setLocalScale(glm::vec3(1.0f));
-        object.addComponent<engine::MeshFilter>()->setMesh(std::move(part));
-        object.addComponent<engine::MeshRenderer>()->setSharedMaterial(renderer->sharedMaterial());
+        addMeshChild(*this, name, std::move(part), renderer->sharedMaterial());
         ++tiles;
     }
     renderer->setEnabled(false);

@@ -1,6 +1,7 @@
 #include "level/scenery/StaticBatch.h"
 
-#include "engine/Engine.h"
+#include "level/scenery/MeshChild.h"
+
 #include "engine/SceneObject.h"
 #include "engine/Transform.h"
 #include "engine/render/Material.h"
@@ -71,13 +72,7 @@ void StaticBatch::start() {
         mesh->setUvs(std::move(uvs));
         mesh->setColors(std::move(colors));
         mesh->setTriangles(std::move(triangles));
-        engine::SceneObject& object = engine().createObject("Batch" + std::to_string(++batches), &transform());
-        object.setLayer(sceneObject().layer());
-        object.transform().setLocalPosition(glm::vec3(0.0f));
-        object.transform().setLocalRotation(glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
-        object.transform().setLocalScale(glm::vec3(1.0f));
-        object.addComponent<engine::MeshFilter>()->setMesh(std::move(mesh));
-        object.addComponent<engine::MeshRenderer>()->setSharedMaterial(batch.material);
+        addMeshChild(*this, "Batch" + std::to_string(++batches), std::move(mesh), batch.material);
     }
 }
 
