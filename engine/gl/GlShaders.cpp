@@ -170,12 +170,14 @@ out vec4 fragColor;
 const vec3 LUMA = vec3(0.299, 0.587, 0.114);
 void main() {
     ivec2 at = ivec2(gl_FragCoord.xy);
+    // Neighbours off the frame repeat its border, as the filtered taps do.
+    ivec2 last = textureSize(uTexture, 0) - 1;
     vec3 m = texelFetch(uTexture, at, 0).rgb;
     float lm = dot(m, LUMA);
-    float nw = dot(texelFetchOffset(uTexture, at, 0, ivec2(-1, 1)).rgb, LUMA);
-    float ne = dot(texelFetchOffset(uTexture, at, 0, ivec2(1, 1)).rgb, LUMA);
-    float sw = dot(texelFetchOffset(uTexture, at, 0, ivec2(-1, -1)).rgb, LUMA);
-    float se = dot(texelFetchOffset(uTexture, at, 0, ivec2(1, -1)).rgb, LUMA);
+    float nw = dot(texelFetch(uTexture, clamp(at + ivec2(-1, 1), ivec2(0), last), 0).rgb, LUMA);
+    float ne = dot(texelFetch(uTexture, clamp(at + ivec2(1, 1), ivec2(0), last), 0).rgb, LUMA);
+    float sw = dot(texelFetch(uTexture, clamp(at + ivec2(-1, -1), ivec2(0), last), 0).rgb, LUMA);
+    float se = dot(texelFetch(uTexture, clamp(at + ivec2(1, -1), ivec2(0), last), 0).rgb, LUMA);
     float lo = min(lm, min(min(nw, ne), min(sw, se)));
     float hi = max(lm, max(max(nw, ne), max(sw, se)));
     if (hi - lo < max(0.0625, hi * 0.125)) {
@@ -202,11 +204,13 @@ out vec4 fragColor;
 const vec3 LUMA = vec3(0.299, 0.587, 0.114);
 void main() {
     ivec2 at = ivec2(gl_FragCoord.xy);
+    // Neighbours off the frame repeat its border: reading them as black would darken it.
+    ivec2 last = textureSize(uTexture, 0) - 1;
     vec3 m = texelFetch(uTexture, at, 0).rgb;
-    vec3 n = texelFetchOffset(uTexture, at, 0, ivec2(0, 1)).rgb;
-    vec3 s = texelFetchOffset(uTexture, at, 0, ivec2(0, -1)).rgb;
-    vec3 e = texelFetchOffset(uTexture, at, 0, ivec2(1, 0)).rgb;
-    vec3 w = texelFetchOffset(uTexture, at, 0, ivec2(-1, 0)).rgb;
+    vec3 n = texelFetch(uTexture, ivec2(at.x, min(at.y + 1, last.y)), 0).rgb;
+    vec3 s = texelFetch(uTexture, ivec2(at.x, max(at.y - 1, 0)), 0).rgb;
+    vec3 e = texelFetch(uTexture, ivec2(min(at.x + 1, last.x), at.y), 0).rgb;
+    vec3 w = texelFetch(uTexture, ivec2(max(at.x - 1, 0), at.y), 0).rgb;
     float lm = dot(m, LUMA), ln = dot(n, LUMA), ls = dot(s, LUMA), le = dot(e, LUMA), lw = dot(w, LUMA);
     float lo = min(lm, min(min(ln, ls), min(le, lw)));
     float hi = max(lm, max(max(ln, ls), max(le, lw)));

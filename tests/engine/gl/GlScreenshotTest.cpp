@@ -24,6 +24,7 @@
 
 #include <algorithm>
 #include <array>
+#include <utility>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -215,7 +216,11 @@ TEST(GlScreenshotTest, FrameShowsSkyAboveGroundAndGuiOnTop) {
         ASSERT_EQ(smoothed.height, HEIGHT);
         expectSceneAndGui(smoothed, smoothedFile);
         auto same = [&](int x, int y) { return std::equal(image.at(x, y), image.at(x, y) + 3, smoothed.at(x, y)); };
-        EXPECT_TRUE(same(WIDTH / 2, HEIGHT - 3)) << "flat sky changed in " << smoothedFile;
+        // Its border rows and columns too: what lies off the frame is not read as black.
+        for (const auto& [x, y] : {std::pair{WIDTH / 2, HEIGHT - 3}, std::pair{WIDTH / 2, HEIGHT - 1},
+                                  std::pair{0, HEIGHT - 2}, std::pair{WIDTH - 1, HEIGHT - 2}}) {
+            EXPECT_TRUE(same(x, y)) << "flat sky changed at " << x << "," << y << " in " << smoothedFile;
+        }
         int changedGui = 0;
         for (int y = static_cast<int>(BOX_Y); y < static_cast<int>(BOX_Y + BOX_H); ++y) {
             for (int x = static_cast<int>(BOX_X); x < static_cast<int>(BOX_X + BOX_W); ++x) changedGui += !same(x, y);
