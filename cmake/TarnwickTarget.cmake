@@ -46,6 +46,10 @@ function(tarnwick_test name)
   endif()
   add_executable(${name} ${sources})
   target_compile_options(${name} PRIVATE ${TARNWICK_WARNINGS})
+  # A test is thin code over the optimised libraries it checks: built at -O1 with line tables
+  # (enough for a backtrace) it compiles in half the time of -O2 -g, most of the optimised
+  # build's time, and runs about as fast.
+  target_compile_options(${name} PRIVATE "$<$<CONFIG:RelWithDebInfo>:-O1;-g1>")
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
   target_compile_definitions(${name} PRIVATE
