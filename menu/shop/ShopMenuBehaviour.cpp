@@ -3,7 +3,6 @@
 #include "menu/framework/MenuCameraBehaviour.h"
 #include "menu/framework/MenuInput.h"
 #include "menu/gui/DynamicGUIElement.h"
-#include "menu/gui/Globals.h"
 #include "menu/volisks/VoliskSelectBehaviour.h"
 #include "menu/widgets/PopupBehaviour.h"
 
@@ -13,9 +12,7 @@
 
 #include "engine/Engine.h"
 #include "engine/Log.h"
-#include "engine/Resources.h"
 #include "engine/gui/GuiText.h"
-#include "engine/gui/GuiTexture.h"
 #include "engine/render/Screen.h"
 #include "engine/render/Texture.h"
 #include "services/wallpaper/WallpaperSaver.h"
@@ -26,12 +23,6 @@
 #include <string>
 
 namespace menu {
-
-namespace {
-
-constexpr int PAGE_SIZE = ShopMenuBehaviour::COLUMNS * ShopMenuBehaviour::ROWS;
-
-}  // namespace
 
 void ShopMenuBehaviour::registerFields(engine::FieldList<ShopMenuBehaviour>& f) {
     f.inherit<MenuBehaviour>();
@@ -49,58 +40,16 @@ void ShopMenuBehaviour::awake() {
     onMessage("shopDialogClose", &ShopMenuBehaviour::closeItemDialog);
     if (engine::SceneObject* o = engine().find("VoliskData")) voliskData = o->getComponent<game::VoliskData>();
     if (engine::SceneObject* o = engine().find("UpgradeData")) upgradeData = o->getComponent<game::UpgradeData>();
-    pageControl.SetPageSize(1.0f);
     gui::DynamicGUIElement::updateUpwardsScaling(engine::Screen::size());
     build();
-    panel->setActive(false);
+    cards.root()->setActive(false);
 }
 
 void ShopMenuBehaviour::build() {
-    engine::Engine& e = engine();
-    // A root object of its own: GUI elements take their place from their world position, which
-    // must not carry the station's place in the 3D scene.
-    panel = &e.createObject("ShopPanel");
-    slide.attach(panel);
-    engine::Transform& p = panel->transform();
-    const glm::vec2 s{gui::DynamicGUIElement::IPHONE4_UPWARDS_SCALING.x, gui::DynamicGUIElement::IPHONE4_UPWARDS_SCALING.y};
-    auto makeTexture = [&](const char* name, glm::vec3 at, glm::vec4 insetRef, const std::string& path, bool fullScreen = false) {
-        engine::SceneObject& o = e.createObject(name, &p);
-        o.transform().setLocalPosition(at);
-        o.transform().setLocalScale(fullScreen ? glm::vec3(1.0f) : glm::vec3(0.0f, 0.0f, 1.0f));
-        auto* t = o.addComponent<engine::GuiTexture>();
-        t->setPixelInset({insetRef.x * s.x, insetRef.y * s.y, insetRef.z * s.x, insetRef.w * s.y});
-        t->setTexture(e.resources().load<engine::Texture>(path));
-        return t;
-    };
-    auto makeText = [&](const char* name, glm::vec3 at, int size, glm::vec4 colour) {
-        engine::SceneObject& o = e.createObject(name, &p);
-        o.transform().setLocalPosition(at);
-        auto* t = o.addComponent<engine::GuiText>();
-        t->setFontSize(static_cast<int>(static_cast<float>(size) * s.y));
-        t->setFontStyle(engine::FontStyle::Bold);
-        t->setAnchor(engine::TextAnchor::MiddleCenter);
-        t->setAlignment(engine::TextAlignment::Center);
-        t->setColor(colour);
-        return t;
-    };
-    engine::GuiTexture* dim = makeTexture("Dim", {0.5f, 0.5f, 150.0f}, {0, 0, 0, 0}, "Textures/GUI/white", true);
-    dim->setColor({0.05f, 0.1f, 0.2f, 0.22f});
-    volisksTab = makeTexture("VolisksTab", {0.5f - 70.0f / 480.0f, 0.76f, 160.0f}, {-60, -14, 120, 28}, "Textures/GUI/button_wide");
-    upgradesTab = makeTexture("UpgradesTab", {0.5f + 70.0f / 480.0f, 0.76f, 160.0f}, {-60, -14, 120, 28}, "Textures/GUI/button_wide");
-    volisksTabText = makeText("VolisksTabText", {0.5f - 70.0f / 480.0f, 0.76f, 161.0f}, 12, {1, 1, 1, 1});
-    volisksTabText->setText("VOLISKS");
-    upgradesTabText = makeText("UpgradesTabText", {0.5f + 70.0f / 480.0f, 0.76f, 161.0f}, 12, {1, 1, 1, 1});
-    upgradesTabText->setText("UPGRADES");
-    centerMessage = makeText("CenterMessage", {0.5f, 0.42f, 161.0f}, 18, {1, 1, 1, 1});
-    leftArrow = makeTexture("LeftArrow", {0.0f, 0.42f, 161.0f}, {8, -20, 40, 40}, "Textures/GUI/button_left");
-    rightArrow = makeTexture("RightArrow", {1.0f, 0.42f, 161.0f}, {-48, -20, 40, 40}, "Textures/GUI/button_right");
-    for (int row = 0; row < ROWS; ++row) {
-        for (int column = 0; column < COLUMNS; ++column) {
-            const glm::vec2 centre{0.5f + static_cast<float>(column - 1) * 140.0f / 480.0f,
-                                   0.54f - static_cast<float>(row) * 106.0f / 320.0f};
-            pageItems.push_back(std::make_unique<ShopItem>(e, p, centre, 170));
-        }
-    }
+    cards.buildHeader(engine(), "ShopPanel", {"VolisksTab", "VolisksTabText", "VOLISKS"},
+                      {"UpgradesTab", "UpgradesTabText", "UPGRADES"});
+    centerMessage = cards.makeText("CenterMessage", {0.5f, 0.42f, 161.0f}, 18, {1, 1, 1, 1}, "");
+    cards.buildPage();
 }
 
 void ShopMenuBehaviour::setOneTimeTabToOpen(ShopTab tab) {
@@ -110,7 +59,7 @@ void ShopMenuBehaviour::setOneTimeTabToOpen(ShopTab tab) {
 
 void ShopMenuBehaviour::show() {
     if (!voliskData || !upgradeData) engine::Log::error("Shop not initialized. Make sure at least the root object is not deactivated");
-    slide.startShowing();
+    cards.startShowing();
     state = ShopState::ShowingNextFrame;
     lockedVoliskIndexes = voliskData ? game::GameController::getInstance().getPurchasableVoliskIndexes(*voliskData) : std::vector<int>{};
     const ShopTab tab = hasOneTimeTabToOpen ? oneTimeTabToOpen : ShopTab::Volisks;
@@ -127,28 +76,24 @@ void ShopMenuBehaviour::setToVolisksTab() { setTab(ShopTab::Volisks); }
 void ShopMenuBehaviour::setToUpgradesTab() { setTab(ShopTab::Upgrades); }
 
 void ShopMenuBehaviour::setTab(ShopTab tab) {
-    currentTab = tab;
+    cards.selectTab(static_cast<int>(tab));
     totalItemCount = tab == ShopTab::Volisks ? static_cast<int>(lockedVoliskIndexes.size())
                                              : (upgradeData ? upgradeData->getUpgradeCount() : 0);
-    pageControl.SetPageCount(std::max(1, (totalItemCount + PAGE_SIZE - 1) / PAGE_SIZE));
-    pageControl.GoTo(tabCurrentPage[static_cast<int>(tab)], false);
+    cards.setItemCount(totalItemCount);
     refreshTabs();
-    showPage(pageControl.GetCurrentPage());
+    showPage(cards.page());
 }
 
 void ShopMenuBehaviour::refreshTabs() {
-    const glm::vec4 active{0.5f, 0.5f, 0.5f, 0.5f}, inactive{0.25f, 0.28f, 0.32f, 0.5f};
-    volisksTab->setColor(currentTab == ShopTab::Volisks ? active : inactive);
-    upgradesTab->setColor(currentTab == ShopTab::Upgrades ? active : inactive);
-    centerMessage->setText(currentTab == ShopTab::Volisks && totalItemCount == 0 ? CENTER_MSG_NO_ITEMS : "");
-    leftArrow->sceneObject().setActive(pageControl.GetCurrentPage() > 0);
-    rightArrow->sceneObject().setActive(pageControl.GetCurrentPage() < pageControl.GetPageCount() - 1);
+    cards.colourTabs();
+    centerMessage->setText(getCurrentTab() == ShopTab::Volisks && totalItemCount == 0 ? CENTER_MSG_NO_ITEMS : "");
+    cards.refreshArrows();
 }
 
 bool ShopMenuBehaviour::describe(int index, ItemView& view) {
     game::GameController& gc = game::GameController::getInstance();
     if (index < 0 || index >= totalItemCount) return false;
-    if (currentTab == ShopTab::Volisks) {
+    if (getCurrentTab() == ShopTab::Volisks) {
         if (!voliskData) return false;
         const int disc = lockedVoliskIndexes[static_cast<std::size_t>(index)];
         view.title = voliskData->getVoliskName(disc);
@@ -188,28 +133,26 @@ bool ShopMenuBehaviour::describe(int index, ItemView& view) {
 }
 
 void ShopMenuBehaviour::showPage(int page) {
-    tabCurrentPage[static_cast<int>(currentTab)] = page;
-    for (std::size_t slot = 0; slot < pageItems.size(); ++slot) {
-        const int index = page * PAGE_SIZE + static_cast<int>(slot);
+    cards.fillPage(page, [this](ShopItem& card, int index) {
         ItemView view;
         if (describe(index, view)) {
-            pageItems[slot]->init(index, view.title, view.texture, view.lockedText, view.cost, view.altCostText, view.isNew);
+            card.init(index, view.title, view.texture, view.lockedText, view.cost, view.altCostText, view.isNew);
         } else {
-            pageItems[slot]->clear();
+            card.clear();
         }
-    }
+    });
     refreshTabs();
     if (MenuCameraBehaviour* cam = camBehaviour(); cam && cam->getCurrentMenu() == this) cam->refreshPageDots();
 }
 
 void ShopMenuBehaviour::goToPage(int page) {
-    if (pageControl.GoTo(page, true)) {
+    if (cards.goTo(page)) {
         playSound(arrowButtonSound.shared());
-        showPage(pageControl.GetCurrentPage());
+        showPage(cards.page());
     }
 }
 
-int ShopMenuBehaviour::getPageDotsCount() const { return pageControl.GetPageCount() > 1 ? pageControl.GetPageCount() : 0; }
+int ShopMenuBehaviour::getPageDotsCount() const { return cards.pageDotsCount(); }
 
 void ShopMenuBehaviour::showItemDialog(int absoluteItemIndex) {
     ItemView view;
@@ -248,9 +191,9 @@ void ShopMenuBehaviour::itemDialogOkTapped() {
     }
     const int before = gc.getPlayerAccountBalance();
     if (described && view.buyable && before >= view.cost) {
-        if (currentTab == ShopTab::Volisks && voliskData) {
+        if (getCurrentTab() == ShopTab::Volisks && voliskData) {
             gc.buyVolisk(*voliskData, lockedVoliskIndexes[static_cast<std::size_t>(index)]);
-        } else if (currentTab == ShopTab::Upgrades && upgradeData && voliskData) {
+        } else if (getCurrentTab() == ShopTab::Upgrades && upgradeData && voliskData) {
             gc.buyUpgrade(*upgradeData, index, *voliskData);
         }
     }
@@ -266,8 +209,8 @@ void ShopMenuBehaviour::itemDialogOkTapped() {
     }
     state = ShopState::Idle;
     itemDialogAbsoluteItemIndex = -1;
-    const int page = pageControl.GetCurrentPage();
-    setTab(currentTab);
+    const int page = cards.page();
+    setTab(getCurrentTab());
     goToPage(page);
     // A bought wallpaper is offered for saving straight away.
     if (bought && view.isWallpaper) showItemDialog(index);
@@ -312,63 +255,32 @@ bool ShopMenuBehaviour::onGenericButtonTapped(GenericMenuButton button) {
 }
 
 bool ShopMenuBehaviour::onGesture(Gesture gesture) {
-    if (state == ShopState::Idle && (gesture == Gesture::SwipeLeft || gesture == Gesture::SwipeRight)) {
-        goToPage(pageControl.GetCurrentPage() + (gesture == Gesture::SwipeLeft ? 1 : -1));
+    if (const std::optional<int> page = cards.swipeTarget(gesture); page && state == ShopState::Idle) {
+        goToPage(*page);
         return true;
     }
     return MenuBehaviour::onGesture(gesture);
 }
 
 void ShopMenuBehaviour::handleTouch() {
-    const engine::Touch* touch = MenuInput::firstTouch();
-    if (!touch) return;
-    if (touch->phase == engine::TouchPhase::Began) {
-        touchStartPos = touch->position;
-        return;
+    const CardPanel::Tap tap = cards.takeTap(MenuInput::firstTouch());
+    switch (tap.kind) {
+        case CardPanel::Tap::Kind::Tab:
+            playSound(tabChangeSound.shared());
+            setTab(static_cast<ShopTab>(tap.index));
+            break;
+        case CardPanel::Tap::Kind::LeftArrow: goToPage(cards.page() - 1); break;
+        case CardPanel::Tap::Kind::RightArrow: goToPage(cards.page() + 1); break;
+        case CardPanel::Tap::Kind::Card: showItemDialog(tap.index); break;
+        case CardPanel::Tap::Kind::Nothing: break;
     }
-    if (touch->phase != engine::TouchPhase::Ended) return;
-    const glm::vec2 end = touch->position;
-    auto on = [&](engine::GuiTexture* t, float scale) {
-        return t && t->sceneObject().activeInHierarchy() && gui::Globals::EnlargedHitTest(*t, touchStartPos, scale, scale) &&
-               gui::Globals::EnlargedHitTest(*t, end, scale, scale);
-    };
-    if (on(volisksTab, 1.0f) && currentTab != ShopTab::Volisks) {
-        playSound(tabChangeSound.shared());
-        setToVolisksTab();
-    } else if (on(upgradesTab, 1.0f) && currentTab != ShopTab::Upgrades) {
-        playSound(tabChangeSound.shared());
-        setToUpgradesTab();
-    } else if (on(leftArrow, 1.8f)) {
-        goToPage(pageControl.GetCurrentPage() - 1);
-    } else if (on(rightArrow, 1.8f)) {
-        goToPage(pageControl.GetCurrentPage() + 1);
-    } else {
-        for (const auto& item : pageItems) {
-            if (item->hitTest(touchStartPos) && item->hitTest(end)) {
-                showItemDialog(item->getAbsoluteIndex());
-                break;
-            }
-        }
-    }
-    touchStartPos = glm::vec2(-1.0e9f);
 }
 
 void ShopMenuBehaviour::update() {
-    const float dt = engine().time().deltaTime();
-    switch (state) {
-        case ShopState::ShowingNextFrame: state = ShopState::Showing; break;
-        case ShopState::Showing:
-        case ShopState::Hiding:
-            if (slide.step(state == ShopState::Showing, dt) && state == ShopState::Showing) state = ShopState::Idle;
-            break;
-        case ShopState::Idle: {
-            MenuCameraBehaviour* cam = camBehaviour();
-            if (cam && cam->getState() == MenuCamState::Popup) break;
-            handleTouch();
-            break;
-        }
-        case ShopState::ItemDialog: break;
-    }
+    if (!cards.advance(state, engine().time().deltaTime())) return;
+    MenuCameraBehaviour* cam = camBehaviour();
+    if (cam && cam->getState() == MenuCamState::Popup) return;
+    handleTouch();
 }
 
 }  // namespace menu

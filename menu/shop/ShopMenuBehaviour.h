@@ -1,10 +1,9 @@
 #pragma once
 
 #include "menu/framework/MenuBehaviour.h"
-#include "menu/widgets/PanelSlide.h"
-#include "menu/paging/PageControl.h"
 #include "menu/shop/ShopItem.h"
 #include "menu/shop/ShopTab.h"
+#include "menu/widgets/CardPanel.h"
 
 #include "engine/Asset.h"
 
@@ -15,7 +14,6 @@
 namespace engine {
 class GuiText;
 class GuiTexture;
-class SceneObject;
 }  // namespace engine
 
 namespace game {
@@ -32,8 +30,8 @@ enum class ShopState : std::int32_t { ShowingNextFrame = 0, Showing = 1, Hiding 
 // The panel is made in code when the shop is created and slides up from below when shown.
 class ShopMenuBehaviour : public MenuBehaviour {
 public:
-    static constexpr int COLUMNS = 3;
-    static constexpr int ROWS = 2;
+    static constexpr int COLUMNS = CardPanel::COLUMNS;
+    static constexpr int ROWS = CardPanel::ROWS;
     static constexpr const char* CENTER_MSG_NO_ITEMS = "Out of Stock";
     static constexpr const char* SAVE_WALLPAPER_BUTTON = "SAVE IN PHOTOS";
     static constexpr const char* WALLPAPER_SAVE_FAILED_HEADER = "NOT SAVED";
@@ -51,7 +49,7 @@ public:
     void cameraWillMoveToMenu() override { show(); }
     void cameraWillMoveFromMenu() override { hide(); }
     int getPageDotsCount() const override;
-    int getPageDotsCurrent() const override { return pageControl.GetCurrentPage(); }
+    int getPageDotsCurrent() const override { return cards.page(); }
 
     void setOneTimeTabToOpen(ShopTab tab);
     void show();
@@ -63,13 +61,13 @@ public:
     void closeItemDialog();
 
     ShopState getState() const { return state; }
-    ShopTab getCurrentTab() const { return currentTab; }
+    ShopTab getCurrentTab() const { return static_cast<ShopTab>(cards.tab()); }
     int getTotalItemCount() const { return totalItemCount; }
-    int getCurrentPage() const { return pageControl.GetCurrentPage(); }
+    int getCurrentPage() const { return cards.page(); }
     // The cards of the page shown; a card that holds nothing has absolute index -1.
-    const std::vector<std::unique_ptr<ShopItem>>& getPageItems() const { return pageItems; }
-    engine::GuiTexture* getTabButton(ShopTab tab) const { return tab == ShopTab::Volisks ? volisksTab : upgradesTab; }
-    engine::GuiTexture* getArrow(bool right) const { return right ? rightArrow : leftArrow; }
+    const std::vector<std::unique_ptr<ShopItem>>& getPageItems() const { return cards.cards(); }
+    engine::GuiTexture* getTabButton(ShopTab tab) const { return cards.tabButton(static_cast<int>(tab)); }
+    engine::GuiTexture* getArrow(bool right) const { return cards.arrow(right); }
 
 protected:
     void awake() override;
@@ -101,23 +99,11 @@ private:
 
     game::VoliskData* voliskData = nullptr;
     game::UpgradeData* upgradeData = nullptr;
-    engine::SceneObject* panel = nullptr;
-    engine::GuiTexture* volisksTab = nullptr;
-    engine::GuiTexture* upgradesTab = nullptr;
-    engine::GuiText* volisksTabText = nullptr;
-    engine::GuiText* upgradesTabText = nullptr;
+    CardPanel cards;
     engine::GuiText* centerMessage = nullptr;
-    engine::GuiTexture* leftArrow = nullptr;
-    engine::GuiTexture* rightArrow = nullptr;
-    std::vector<std::unique_ptr<ShopItem>> pageItems;
     std::vector<int> lockedVoliskIndexes;
-    PageControl pageControl;
     int totalItemCount = 0;
-    ShopTab currentTab = ShopTab::Volisks;
-    int tabCurrentPage[2] = {0, 0};
     ShopState state = ShopState::Hiding;
-    PanelSlide slide;
-    glm::vec2 touchStartPos{-1.0e9f};
     int itemDialogAbsoluteItemIndex = -1;
     bool hasOneTimeTabToOpen = false;
     ShopTab oneTimeTabToOpen = ShopTab::Volisks;

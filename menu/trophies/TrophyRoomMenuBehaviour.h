@@ -1,9 +1,8 @@
 #pragma once
 
 #include "menu/framework/MenuBehaviour.h"
-#include "menu/widgets/PanelSlide.h"
-#include "menu/paging/PageControl.h"
 #include "menu/shop/ShopItem.h"
+#include "menu/widgets/CardPanel.h"
 
 #include "engine/Asset.h"
 
@@ -16,7 +15,6 @@
 namespace engine {
 class GuiText;
 class GuiTexture;
-class SceneObject;
 }  // namespace engine
 
 namespace game {
@@ -35,8 +33,8 @@ enum class TrophyRoomTab : std::int32_t { Volisks = 0, Trophies = 1 };
 // code when the room is created and slides up from below.
 class TrophyRoomMenuBehaviour : public MenuBehaviour {
 public:
-    static constexpr int COLUMNS = 3;
-    static constexpr int ROWS = 2;
+    static constexpr int COLUMNS = CardPanel::COLUMNS;
+    static constexpr int ROWS = CardPanel::ROWS;
 
     engine::SoundClipAsset itemDialogToggleSound, tabChangeSound, arrowButtonSound;
 
@@ -47,7 +45,7 @@ public:
     void cameraWillMoveToMenu() override { show(); }
     void cameraWillMoveFromMenu() override { hide(); }
     int getPageDotsCount() const override;
-    int getPageDotsCurrent() const override { return pageControl.GetCurrentPage(); }
+    int getPageDotsCurrent() const override { return cards.page(); }
 
     void show();
     void hide();
@@ -57,14 +55,14 @@ public:
     void closeItemDialog();
 
     TrophyRoomState getState() const { return state; }
-    TrophyRoomTab getCurrentTab() const { return currentTab; }
+    TrophyRoomTab getCurrentTab() const { return static_cast<TrophyRoomTab>(cards.tab()); }
     int getTotalItemCount() const { return totalItemCount; }
-    int getCurrentPage() const { return pageControl.GetCurrentPage(); }
-    int getPageCount() const { return pageControl.GetPageCount(); }
+    int getCurrentPage() const { return cards.page(); }
+    int getPageCount() const { return cards.pageCount(); }
     bool isBadgeShown(TrophyRoomTab tab) const;
-    const std::vector<std::unique_ptr<ShopItem>>& getPageItems() const { return pageItems; }
-    engine::GuiTexture* getTabButton(TrophyRoomTab tab) const { return tab == TrophyRoomTab::Volisks ? volisksTab : trophiesTab; }
-    engine::GuiTexture* getArrow(bool right) const { return right ? rightArrow : leftArrow; }
+    const std::vector<std::unique_ptr<ShopItem>>& getPageItems() const { return cards.cards(); }
+    engine::GuiTexture* getTabButton(TrophyRoomTab tab) const { return cards.tabButton(static_cast<int>(tab)); }
+    engine::GuiTexture* getArrow(bool right) const { return cards.arrow(right); }
 
 protected:
     void awake() override;
@@ -81,23 +79,13 @@ private:
     game::VoliskData* voliskData = nullptr;
     game::TrophyData* trophyData = nullptr;
     game::VolisksForTrophyRoomData volisks;
-    engine::SceneObject* panel = nullptr;
-    engine::GuiTexture* volisksTab = nullptr;
-    engine::GuiTexture* trophiesTab = nullptr;
+    CardPanel cards;
     engine::GuiTexture* volisksBadge = nullptr;
     engine::GuiTexture* trophiesBadge = nullptr;
     engine::GuiText* volisksBadgeText = nullptr;
     engine::GuiText* trophiesBadgeText = nullptr;
-    engine::GuiTexture* leftArrow = nullptr;
-    engine::GuiTexture* rightArrow = nullptr;
-    std::vector<std::unique_ptr<ShopItem>> pageItems;
-    PageControl pageControl;
     int totalItemCount = 0;
-    TrophyRoomTab currentTab = TrophyRoomTab::Volisks;
-    int tabCurrentPage[2] = {0, 0};
     TrophyRoomState state = TrophyRoomState::Hiding;
-    PanelSlide slide;
-    glm::vec2 touchStartPos{-1.0e9f};
 };
 
 }  // namespace menu
