@@ -302,8 +302,9 @@ std::unique_ptr<GlRenderer> GlRenderer::create(GlWindow& window, std::string& er
     impl.smoothing = Smoothing::Off;
     // A software rasteriser stays unsmoothed: 4× multisampling costs it several milliseconds a
     // frame, the FXAA pass 10 to 13 ms at 1136x640 on two llvmpipe threads (its four filtered
-    // taps are most of that) and even the five-fetch edge blend 5 to 6 ms, against a course
-    // frame of 7 to 8 ms in a 16.7 ms budget.
+    // taps are most of that) and even the five-fetch edge blend 4 to 9 ms (reading fewer
+    // neighbours does not make it cheaper), against course frames of 11 to 17 ms in a 16.7 ms
+    // budget.
     if (window.smoothing() && !window.softwareRenderer()) impl.smoothing = Smoothing::Multisample;
     if (const char* forced = std::getenv("TARNWICK_SMOOTHING")) {
         const std::string name = forced;
