@@ -50,6 +50,13 @@ function(tarnwick_test name)
   # (enough for a backtrace) it compiles in half the time of -O2 -g, most of the optimised
   # build's time, and runs about as fast.
   target_compile_options(${name} PRIVATE "$<$<CONFIG:RelWithDebInfo>:-O1;-g1>")
+  # Under the address and undefined-behaviour sanitizers the libraries under test carry the
+  # checks and the tests' own code is built without them (linked with their runtime all the
+  # same): it compiles in under half the time, and the checks still watch all the game's code
+  # that the tests drive.
+  if(TARNWICK_SANITIZE)
+    target_compile_options(${name} PRIVATE -fno-sanitize=all)
+  endif()
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
   target_compile_definitions(${name} PRIVATE
