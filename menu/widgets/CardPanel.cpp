@@ -37,7 +37,7 @@ void CardPanel::buildHeader(engine::Engine& engine, const char* rootName, const 
         tabs[tab] = makeTexture(labels[tab]->buttonName, {TAB_X[tab], TAB_Y, 160.0f}, {-60, -14, 120, 28}, "Textures/GUI/button_wide");
     }
     for (int tab = 0; tab < TAB_COUNT; ++tab) {
-        tabTexts[tab] = makeText(labels[tab]->textName, {TAB_X[tab], TAB_Y, 161.0f}, 12, {1, 1, 1, 1}, labels[tab]->text);
+        makeText(labels[tab]->textName, {TAB_X[tab], TAB_Y, 161.0f}, 12, {1, 1, 1, 1}, labels[tab]->text);
     }
 }
 

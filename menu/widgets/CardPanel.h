@@ -107,7 +107,6 @@ private:
     engine::SceneObject* panel = nullptr;
     PanelSlide slide;
     engine::GuiTexture* tabs[TAB_COUNT] = {nullptr, nullptr};
-    engine::GuiText* tabTexts[TAB_COUNT] = {nullptr, nullptr};
     engine::GuiTexture* leftArrow = nullptr;
     engine::GuiTexture* rightArrow = nullptr;
     std::vector<std::unique_ptr<ShopItem>> slots;
