@@ -16,6 +16,7 @@
 #include "game/trophy/TrophyData.h"
 #include "game/upgrade/UpgradeData.h"
 #include "game/volisk/VoliskData.h"
+#include "menu/framework/MenuInput.h"
 #include "menu/gui/Globals.h"
 #include "menu/widgets/ScreenFader.h"
 #include "services/advertising/Chartboost.h"
@@ -23,7 +24,6 @@
 #include "services/analytics/FlurryData.h"
 
 #include "engine/Engine.h"
-#include "engine/input/Input.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/Log.h"
 #include "engine/render/Camera.h"
@@ -391,8 +391,8 @@ void GameSceneController::tutorialDidHide() {
 
 void GameSceneController::update() {
     // Escape on the desktop (the back key on a phone) opens and closes the pause menu wherever
-    // the pause button could.
-    if (const engine::Input* input = engine::Input::current(); input && input->backKeyPressed() &&
+    // the pause button could, and like it not under a desktop overlay (a native popup, a video).
+    if (menu::MenuInput::backKeyPressed() &&
         (levelState == LevelState::ShowingLevelStartScreen || levelState == LevelState::Playing) && !leavingLevel) {
         togglePause();
     }

@@ -736,8 +736,8 @@ TEST_F(LevelScreensTest, TheTopBannerOffersAVideoAndItsRewardShowsInTheStatsBox)
     EXPECT_FALSE(drawn("TopBannerOffer"));
 }
 
-// Under a native popup the disc cannot be picked up, the pause button does not pause and the
-// pause menu's buttons do not act.
+// Under a native popup the disc cannot be picked up, neither the pause button nor Escape pauses
+// or resumes, and the pause menu's buttons do not act.
 TEST_F(LevelScreensTest, UnderANativePopupTheLevelIgnoresTouches) {
     level::LevelHud& hud = open();
     frames(60 * 5);
@@ -749,6 +749,9 @@ TEST_F(LevelScreensTest, UnderANativePopupTheLevelIgnoresTouches) {
     EXPECT_EQ(controller()->getLevelState(), LevelState::ShowingLevelStartScreen);
     tapOn(hud.getPauseButton());
     EXPECT_FALSE(controller()->isPaused());
+    input().apply(engine::InputChange::backKey());
+    frames(1);
+    EXPECT_FALSE(controller()->isPaused()) << "Escape paused the level under the popup";
 
     clickOverlayButton(nativePopup()->overlay(), "OK");
     EXPECT_EQ(nativePopup(), nullptr);
@@ -761,6 +764,9 @@ TEST_F(LevelScreensTest, UnderANativePopupTheLevelIgnoresTouches) {
     frames(1);
     tapOn(hud.getPauseMenu()->retryButton);
     tapOn(hud.getPauseMenu()->mainMenuButton);
+    input().apply(engine::InputChange::backKey());
+    frames(1);
+    EXPECT_TRUE(controller()->isPaused()) << "Escape resumed the level under the popup";
     EXPECT_TRUE(hud.getPauseMenu()->isVisible());
     EXPECT_EQ(controller()->getCurrentLevelRetries(), 0);
     EXPECT_FALSE(controller()->isLeavingLevel());
