@@ -47,8 +47,8 @@ function(tarnwick_test name)
   add_executable(${name} ${sources})
   target_compile_options(${name} PRIVATE ${TARNWICK_WARNINGS})
   # A test is thin code over the optimised libraries it checks: built at -O1 with line tables
-  # (enough for a backtrace) it compiles in half the time of -O2 -g, most of the optimised
-  # build's time, and runs about as fast.
+  # (enough for a backtrace) it compiles in half the time of -O2 -g (the suite is nearly half the
+  # optimised build), and runs about as fast.
   target_compile_options(${name} PRIVATE "$<$<CONFIG:RelWithDebInfo>:-O1;-g1>")
   # Under the address and undefined-behaviour sanitizers the libraries under test carry the
   # checks and the tests' own code is built without them (linked with their runtime all the
