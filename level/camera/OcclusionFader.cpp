@@ -71,19 +71,19 @@ void OcclusionFader::registerFields(engine::FieldList<OcclusionFader>& f) {
 }
 
 bool OcclusionFader::segmentHits(const engine::MeshRenderer& renderer, const glm::vec3& a, const glm::vec3& b) {
-    return segmentHits(renderer, renderer.mesh(), a, b);
+    const engine::Mesh* mesh = renderer.mesh();
+    return mesh && mesh->triangleCount() > 0 && segmentHitsBox(renderer.boundsOf(mesh), a, b) &&
+           segmentCrossesMesh(renderer, *mesh, a, b);
 }
 
-bool OcclusionFader::segmentHits(const engine::MeshRenderer& renderer, const engine::Mesh* mesh, const glm::vec3& a,
-                                 const glm::vec3& b) {
-    if (!mesh || mesh->triangleCount() == 0) return false;
-    if (!segmentHitsBox(renderer.boundsOf(mesh), a, b)) return false;
+bool OcclusionFader::segmentCrossesMesh(const engine::MeshRenderer& renderer, const engine::Mesh& mesh, const glm::vec3& a,
+                                        const glm::vec3& b) {
     const glm::mat4 toLocal = renderer.transform().worldToLocalMatrix();
     const glm::vec3 la = glm::vec3(toLocal * glm::vec4(a, 1.0f));
     const glm::vec3 lb = glm::vec3(toLocal * glm::vec4(b, 1.0f));
     const glm::vec3 d = lb - la;
-    const auto& v = mesh->vertices();
-    const auto& tri = mesh->triangles();
+    const auto& v = mesh.vertices();
+    const auto& tri = mesh.triangles();
     for (std::size_t i = 0; i + 2 < tri.size(); i += 3) {
         if (segmentHitsTriangle(la, d, v[tri[i]], v[tri[i + 1]], v[tri[i + 2]])) return true;
     }
@@ -151,11 +151,14 @@ void OcclusionFader::lateUpdate() {
         for (const Candidate& candidate : candidates) {
             engine::MeshRenderer* r = candidate.renderer.get();
             if (!r || !r->isActiveAndEnabled()) continue;
-            if (&r->transform() == &discTransform || r->transform().isChildOf(discTransform)) continue;
             // The filter found with the renderer is still its first unless it has been destroyed.
             const engine::MeshFilter* filter = candidate.filter.get();
             const engine::Mesh* mesh = filter != nullptr ? filter->mesh() : r->mesh();
-            if (segmentHits(*r, mesh, from, to)) fadeFor(*r).covering = true;
+            // The box test first: it turns away nearly every renderer before the walk up the
+            // parents and the triangles.
+            if (!mesh || mesh->triangleCount() == 0 || !segmentHitsBox(r->boundsOf(mesh), from, to)) continue;
+            if (&r->transform() == &discTransform || r->transform().isChildOf(discTransform)) continue;
+            if (segmentCrossesMesh(*r, *mesh, from, to)) fadeFor(*r).covering = true;
         }
     }
 

@@ -68,8 +68,9 @@ private:
         engine::Ref<engine::MeshFilter> filter;
     };
 
-    static bool segmentHits(const engine::MeshRenderer& renderer, const engine::Mesh* mesh, const glm::vec3& a,
-                            const glm::vec3& b);
+    // The segment against the mesh's triangles, once it is known to cross the renderer's box.
+    static bool segmentCrossesMesh(const engine::MeshRenderer& renderer, const engine::Mesh& mesh, const glm::vec3& a,
+                                   const glm::vec3& b);
     void refreshCandidates();
     Fade& fadeFor(engine::MeshRenderer& renderer);
     static bool stillOwn(const Fade& fade);
