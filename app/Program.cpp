@@ -35,10 +35,10 @@
 
 #include <chrono>
 #include <cstdio>
+#include <ctime>
 #include <filesystem>
 #include <random>
 #include <string>
-#include <ctime>
 #include <vector>
 
 namespace app {
